@@ -1,0 +1,132 @@
+#include "platform/ipc/window_listener.h"
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+
+#include "platform/ipc/record.h"
+#include "platform/ipc/socket_folder.h"
+#include "platform/ipc/unique_fd.h"
+
+namespace brev {
+
+namespace {
+
+UniqueFd BindListening(const std::string& path) {
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    if (path.size() >= sizeof addr.sun_path) return {};
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    UniqueFd fd(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (!fd) return {};
+    const auto* sa = reinterpret_cast<const sockaddr*>(&addr);
+    if (::bind(fd.get(), sa, sizeof addr) != 0) {
+        if (errno != EADDRINUSE) return {};
+        UniqueFd probe(ipc::ConnectTo(path));
+        if (probe) return {};  // a live window holds the name
+        ::unlink(path.c_str());  // left by a program that died
+        if (::bind(fd.get(), sa, sizeof addr) != 0) return {};
+    }
+    if (::listen(fd.get(), 64) != 0) return {};
+    return fd;
+}
+
+bool FromThisUser(int fd) {
+    ucred cred{};
+    socklen_t len = sizeof cred;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0) return false;
+    return cred.uid == ::getuid();
+}
+
+}  // namespace
+
+struct WindowListener::Impl {
+    struct Connection {
+        UniqueFd fd;
+        std::unique_ptr<QSocketNotifier> notifier;
+    };
+
+    std::string path;
+    Deliver deliver;
+    UniqueFd listenFd;
+    std::unique_ptr<QSocketNotifier> listenNotifier;
+    std::map<int, Connection> connections;
+    ino_t boundInode = 0;
+
+    void AcceptAll() {
+        for (;;) {
+            UniqueFd fd(::accept4(listenFd.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+            if (!fd) return;
+            if (!FromThisUser(fd.get())) continue;  // closes it
+            const int raw = fd.get();
+            auto notifier = std::make_unique<QSocketNotifier>(raw, QSocketNotifier::Read);
+            QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(), [this, raw] { ReadFrom(raw); });
+            connections[raw] = Connection{std::move(fd), std::move(notifier)};
+            ReadFrom(raw);
+        }
+    }
+
+    void ReadFrom(int raw) {
+        for (;;) {
+            ipc::Record rec;
+            // MSG_TRUNC reports the record's real length, so an oversized one
+            // is recognised and dropped rather than read as a valid prefix.
+            const ssize_t n = ::recv(raw, &rec, sizeof rec, MSG_DONTWAIT | MSG_TRUNC);
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+            if (n <= 0) {
+                Close(raw);
+                return;
+            }
+            if (n != static_cast<ssize_t>(sizeof rec) || rec.magic != ipc::kRecordMagic) continue;
+            deliver(rec.message, static_cast<WPARAM>(rec.wParam), static_cast<LPARAM>(rec.lParam));
+        }
+    }
+
+    void Close(int raw) {
+        auto it = connections.find(raw);
+        if (it == connections.end()) return;
+        it->second.notifier->setEnabled(false);
+        // The notifier may be the one calling us: let the event loop drop it.
+        it->second.notifier.release()->deleteLater();
+        connections.erase(it);
+    }
+};
+
+WindowListener::WindowListener(const std::string& cls, const std::string& title, Deliver deliver)
+    : m_impl(std::make_unique<Impl>()) {
+    const std::string folder = ipc::SocketFolder();
+    if (folder.empty()) return;
+    m_impl->path = folder + "/" + ipc::SocketName(cls, title);
+    m_impl->deliver = std::move(deliver);
+    m_impl->listenFd = BindListening(m_impl->path);
+    if (!m_impl->listenFd) return;
+    struct stat st {};
+    if (::stat(m_impl->path.c_str(), &st) == 0) m_impl->boundInode = st.st_ino;
+    m_impl->listenNotifier = std::make_unique<QSocketNotifier>(m_impl->listenFd.get(), QSocketNotifier::Read);
+    Impl* impl = m_impl.get();
+    QObject::connect(m_impl->listenNotifier.get(), &QSocketNotifier::activated, m_impl->listenNotifier.get(),
+                     [impl] { impl->AcceptAll(); });
+}
+
+WindowListener::~WindowListener() {
+    if (!m_impl->listenFd) return;
+    m_impl->listenNotifier.reset();
+    m_impl->connections.clear();
+    // Remove the name only while it is still ours: a later program may have
+    // replaced it after we stopped answering.
+    struct stat st {};
+    if (::stat(m_impl->path.c_str(), &st) == 0 && st.st_ino == m_impl->boundInode) ::unlink(m_impl->path.c_str());
+}
+
+bool WindowListener::IsListening() const { return m_impl->listenFd.valid(); }
+
+const std::string& WindowListener::Path() const { return m_impl->path; }
+
+}  // namespace brev

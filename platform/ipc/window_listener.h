@@ -1,0 +1,33 @@
+#pragma once
+// The listening side of a titled window: accepts posts from other programs of
+// the same user and hands each well-formed record to the window's queue.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/win/types.h"
+
+namespace brev {
+
+class WindowListener {
+public:
+    using Deliver = std::function<void(UINT message, WPARAM wParam, LPARAM lParam)>;
+
+    // Listens for the window of class `cls` titled `title`. When a live
+    // program already listens under that name, this one stays deaf (the
+    // first window keeps the name); a socket left by a dead one is replaced.
+    WindowListener(const std::string& cls, const std::string& title, Deliver deliver);
+    ~WindowListener();
+    WindowListener(const WindowListener&) = delete;
+    WindowListener& operator=(const WindowListener&) = delete;
+
+    [[nodiscard]] bool IsListening() const;
+    [[nodiscard]] const std::string& Path() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace brev

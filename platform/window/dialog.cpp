@@ -1,0 +1,47 @@
+#include "platform/window/dialog.h"
+
+#include <QEventLoop>
+
+namespace brev {
+
+struct CDialog::ModalLoop {
+    QEventLoop loop;
+};
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+    ON_COMMAND(IDOK, &CDialog::OnOKCommand)
+    ON_COMMAND(IDCANCEL, &CDialog::OnCancelCommand)
+END_MESSAGE_MAP()
+
+CDialog::CDialog(ITimerService& timers, CWnd* parent) : CWnd(timers), m_parentWnd(parent) {}
+
+CDialog::~CDialog() = default;
+
+BOOL CDialog::Create() {
+    if (!CreateWindowHandle(kDialogClass, m_parentWnd)) return FALSE;
+    OnInitDialog();
+    return TRUE;
+}
+
+std::intptr_t CDialog::DoModal() {
+    m_endRequested = false;
+    m_result = IDCANCEL;
+    if (!GetSafeHwnd() && !Create()) return -1;
+    if (!m_endRequested && GetSafeHwnd()) {
+        m_loop = std::make_unique<ModalLoop>();
+        m_modalRunning = true;
+        m_loop->loop.exec();
+        m_modalRunning = false;
+        m_loop.reset();
+    }
+    DestroyWindow();
+    return m_result;
+}
+
+void CDialog::EndDialog(int result) {
+    m_result = result;
+    m_endRequested = true;
+    if (m_loop) m_loop->loop.exit(result);
+}
+
+}  // namespace brev

@@ -1,0 +1,13 @@
+#pragma once
+// Finding windows by title and posting to them, in this program or another.
+
+#include "platform/ipc/peer_windows.h"
+#include "platform/win/types.h"
+
+namespace brev {
+
+// This program's top-level windows first, then other programs' through `peers`.
+HWND FindWindowA(IPeerWindows& peers, const char* cls, const char* title);
+BOOL PostMessageA(IPeerWindows& peers, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+}  // namespace brev

@@ -1,0 +1,33 @@
+#include "volctrl/volctrl_app.h"
+
+#include "common/messages/program_messages.h"
+#include "volctrl/volume_command.h"
+
+namespace brev {
+
+CBrevVolCtrlApp::CBrevVolCtrlApp(IPeerWindows& windows, IMessageBox& box, std::string caption, std::string commandLine)
+    : m_lpCmdLine(std::move(commandLine)), m_windows(windows), m_box(box), m_caption(std::move(caption)) {}
+
+BOOL CBrevVolCtrlApp::InitInstance() {
+    // The agent is looked for before the command is read, so even a request
+    // for help says when the agent is not running.
+    HWND agent = m_windows.FindWindowA(nullptr, kAgentTitle);
+    if (!agent) {
+        m_box.MessageBox(kAgentNotFoundText, m_caption, MB_OK);
+        return FALSE;
+    }
+    const VolumeCommand cmd = ParseVolumeCommand(m_lpCmdLine);
+    const auto level = static_cast<WPARAM>(static_cast<std::intptr_t>(cmd.value));
+    if (cmd.switchWord == "-VU") return m_windows.PostMessageA(agent, WM_AGENT_VOLUME_UP, level, 0);
+    if (cmd.switchWord == "-VD") return m_windows.PostMessageA(agent, WM_AGENT_VOLUME_DOWN, level, 0);
+    if (cmd.switchWord == "-VM") return m_windows.PostMessageA(agent, WM_AGENT_MUTE, 0, 0);
+    if (cmd.switchWord == "-VUM") return m_windows.PostMessageA(agent, WM_AGENT_UNMUTE, 0, 0);
+    if (cmd.switchWord == "-HELP") {
+        m_box.MessageBox(kVolCtrlHelpText, m_caption, MB_OK);
+        return TRUE;
+    }
+    if (cmd.switchWord.empty()) m_box.MessageBox(kVolCtrlHelpText, m_caption, MB_OK);
+    return FALSE;
+}
+
+}  // namespace brev

@@ -1,0 +1,44 @@
+#pragma once
+// The tool's application object: finds the agent, turns the command line into
+// one posted message, and ends.
+
+#include <string>
+
+#include "platform/ipc/peer_windows.h"
+#include "platform/msgbox/message_box.h"
+#include "platform/win/types.h"
+
+namespace brev {
+
+inline constexpr const char* kAgentNotFoundText =
+    "Couldn't find Brevilune Running in Background!\n\nRun Brev.exe, and then Send Commands...\n\nNow Exitting...";
+
+inline constexpr const char* kVolCtrlHelpText =
+    "-------------------------------------------\n"
+    "Syntax for Using Brev Volume Control\n"
+    "-------------------------------------------\n\n"
+    "Command Keys:\n"
+    "-VU  (Increase the Volume 1 Point)\n"
+    "-VD  (Decrease the Volume 1 Point)\n"
+    "-VM  (Mute the Volume)\n"
+    "-VUM (Un-Mute the Volume)\n\n"
+    "example:\n"
+    "BrevVolCtrl -VU     <---- Increases the volume 1 Point\n"
+    " OR \n"
+    "BrevVolCtrl -VU 10   <---- Increases the volume 10 Point";
+
+class CBrevVolCtrlApp {
+public:
+    // `caption` is the program's file name without extension.
+    CBrevVolCtrlApp(IPeerWindows& windows, IMessageBox& box, std::string caption, std::string commandLine);
+    BOOL InitInstance();
+
+    std::string m_lpCmdLine;
+
+private:
+    IPeerWindows& m_windows;
+    IMessageBox& m_box;
+    std::string m_caption;
+};
+
+}  // namespace brev

@@ -1,0 +1,18 @@
+#pragma once
+// The tool's command line: a switch word and an optional number.
+
+#include <string>
+
+namespace brev {
+
+struct VolumeCommand {
+    std::string switchWord;  // upper-cased; empty for an empty line
+    int value = -1;          // -1 when no number follows the switch
+};
+
+// Upper-cases the line (letters only, so multibyte text stays whole) and
+// reads it as "%s %d" would: the first blank-delimited word, then a decimal
+// number if the next word starts with one.
+VolumeCommand ParseVolumeCommand(const std::string& commandLine);
+
+}  // namespace brev
