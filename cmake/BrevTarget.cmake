@@ -18,12 +18,20 @@ function(brev_library name)
   brev_warnings(${name})
 endfunction()
 
-# A unit or integration test binary run by CTest.
+# A unit or integration test binary run by CTest. MAIN qcore or qgui gives the
+# tests a QCoreApplication or a QApplication (offscreen without a display).
 function(brev_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "MAIN" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  if(ARG_MAIN STREQUAL "qcore")
+    set(main brev_gtest_qcore_main)
+  elseif(ARG_MAIN STREQUAL "qgui")
+    set(main brev_gtest_qgui_main)
+  else()
+    set(main GTest::gtest_main)
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${main} GTest::gmock GTest::gtest)
   brev_warnings(${name})
   gtest_discover_tests(${name} PROPERTIES LABELS "${ARG_LABELS}" DISCOVERY_TIMEOUT 60)
 endfunction()
