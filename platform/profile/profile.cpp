@@ -1,0 +1,280 @@
+#include "platform/profile/profile.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/profile/profile_text.h"
+#include "platform/profile/unique_fd.h"
+
+namespace brev {
+namespace {
+
+// The file's text; nullopt when it cannot be read. A missing file reads as
+// empty text with `exists` false.
+struct Loaded {
+    std::string text;
+    bool exists = false;
+    struct stat info {};
+};
+
+std::optional<Loaded> LoadFile(const char* path) {
+    Loaded loaded;
+    // O_NONBLOCK: a FIFO put where the file should be must not hang a reader.
+    UniqueFd fd(::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd.Valid()) {
+        if (errno == ENOENT) {
+            return loaded;
+        }
+        return std::nullopt;
+    }
+    if (::fstat(fd.Get(), &loaded.info) != 0 || !S_ISREG(loaded.info.st_mode)) {
+        return std::nullopt;
+    }
+    loaded.exists = true;
+    // One spare byte lets the read that reports the end land without a regrow.
+    loaded.text.resize(static_cast<std::size_t>(loaded.info.st_size) + 1);
+    std::size_t got = 0;
+    for (;;) {
+        if (got == loaded.text.size()) {
+            loaded.text.resize(got + 4096);  // the file may have grown since fstat
+        }
+        const ssize_t n = ::read(fd.Get(), loaded.text.data() + got, loaded.text.size() - got);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return std::nullopt;
+        }
+        if (n == 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    loaded.text.resize(got);
+    return loaded;
+}
+
+std::string LoadText(const char* file) {
+    if (file == nullptr) {
+        return {};
+    }
+    std::optional<Loaded> loaded = LoadFile(file);
+    return loaded ? std::move(loaded->text) : std::string();
+}
+
+DWORD CopyString(std::string_view text, char* buffer, DWORD size) {
+    if (buffer == nullptr || size == 0) {
+        return 0;
+    }
+    const std::size_t n = std::min<std::size_t>(text.size(), size - 1);
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+    return static_cast<DWORD>(n);
+}
+
+DWORD CopyList(const std::vector<std::string>& items, char* buffer, DWORD size) {
+    if (buffer == nullptr || size == 0) {
+        return 0;
+    }
+    std::string list;
+    for (const std::string& item : items) {
+        list += item;
+        list += '\0';
+    }
+    if (list.size() + 1 <= size) {
+        std::memcpy(buffer, list.data(), list.size());
+        buffer[list.size()] = '\0';
+        return static_cast<DWORD>(list.size());
+    }
+    if (size < 2) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    std::memcpy(buffer, list.data(), size - 2);
+    buffer[size - 2] = '\0';
+    buffer[size - 1] = '\0';
+    return size - 2;
+}
+
+bool WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// The file a write really replaces: renaming over a symbolic link would
+// replace the link, not the file it points at.
+std::string WriteTarget(const char* file) {
+    struct stat info {};
+    if (::lstat(file, &info) == 0 && S_ISLNK(info.st_mode)) {
+        char resolved[PATH_MAX];
+        if (::realpath(file, resolved) != nullptr) {
+            return resolved;
+        }
+    }
+    return file;
+}
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool ReplaceFile(const std::string& target, const Loaded& old, std::string_view text) {
+    const std::string temp = target + ".tmp";
+    // Only the lock holder ever creates the temporary file, so one found here
+    // is debris from a writer that died; a fresh exclusive create also refuses
+    // to follow anything planted under that name.
+    ::unlink(temp.c_str());
+    UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
+    if (!fd.Valid()) {
+        return false;
+    }
+    bool ok = true;
+    if (old.exists) {
+        ok = ::fchmod(fd.Get(), old.info.st_mode & 07777) == 0;
+        if (old.info.st_uid != ::geteuid() || old.info.st_gid != ::getegid()) {
+            // Only a privileged writer can hand the file back to its owner;
+            // anyone else keeps the file with the permissions it had.
+            [[maybe_unused]] const int ignored = ::fchown(fd.Get(), old.info.st_uid, old.info.st_gid);
+        }
+    }
+    ok = ok && WriteAll(fd.Get(), text) && ::fsync(fd.Get()) == 0;
+    ok = (fd.Close() == 0) && ok;
+    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // Make the rename itself durable; the data is already on disk.
+    UniqueFd folder(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.Valid()) {
+        ::fsync(folder.Get());
+    }
+    return true;
+}
+
+template <typename Edit>
+BOOL ModifyFile(const char* file, Edit&& edit) {
+    if (file == nullptr || *file == '\0') {
+        return FALSE;
+    }
+    const std::string target = WriteTarget(file);
+    const std::string lockPath = target + ".lock";
+    UniqueFd lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666));
+    if (!lock.Valid()) {
+        return FALSE;
+    }
+    while (::flock(lock.Get(), LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            return FALSE;
+        }
+    }
+    // Another writer may have replaced the file while this one waited.
+    const std::optional<Loaded> old = LoadFile(target.c_str());
+    if (!old) {
+        return FALSE;  // unreadable: replacing it would throw its contents away
+    }
+    profile::ProfileDocument document(old->text);
+    edit(document);
+    const std::string text = document.Serialize();
+    if (text == old->text) {
+        return TRUE;
+    }
+    return ReplaceFile(target, *old, text) ? TRUE : FALSE;
+}
+
+}  // namespace
+
+DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
+                               char* buffer, DWORD size, const char* file) {
+    if (buffer == nullptr || size == 0) {
+        return 0;
+    }
+    const std::string_view fallback = defaultValue != nullptr ? defaultValue : "";
+    if (section == nullptr || key == nullptr) {
+        return CopyString(fallback, buffer, size);
+    }
+    const std::string text = LoadText(file);
+    const std::optional<std::string_view> value = profile::ScanValue(text, section, key);
+    return CopyString(value ? *value : fallback, buffer, size);
+}
+
+BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
+                                const char* file) {
+    if (section == nullptr || !profile::IsWritableSectionName(section)) {
+        return FALSE;
+    }
+    if (key == nullptr) {
+        return ModifyFile(file, [&](profile::ProfileDocument& doc) { doc.RemoveSection(section); });
+    }
+    if (!profile::IsWritableKeyName(key)) {
+        return FALSE;
+    }
+    if (value == nullptr) {
+        return ModifyFile(file, [&](profile::ProfileDocument& doc) { doc.RemoveKey(section, key); });
+    }
+    if (!profile::IsWritableValue(value)) {
+        return FALSE;
+    }
+    return ModifyFile(file, [&](profile::ProfileDocument& doc) { doc.SetValue(section, key, value); });
+}
+
+DWORD GetPrivateProfileSectionA(const char* section, char* buffer, DWORD size, const char* file) {
+    if (buffer == nullptr || size == 0) {
+        return 0;
+    }
+    if (section == nullptr) {
+        return CopyList({}, buffer, size);
+    }
+    return CopyList(profile::ScanSectionLines(LoadText(file), section), buffer, size);
+}
+
+DWORD GetPrivateProfileSectionNamesA(char* buffer, DWORD size, const char* file) {
+    if (buffer == nullptr || size == 0) {
+        return 0;
+    }
+    return CopyList(profile::ScanSectionNames(LoadText(file)), buffer, size);
+}
+
+BOOL WritePrivateProfileSectionA(const char* section, const char* lines, const char* file) {
+    if (section == nullptr || !profile::IsWritableSectionName(section)) {
+        return FALSE;
+    }
+    if (lines == nullptr) {
+        return ModifyFile(file, [&](profile::ProfileDocument& doc) { doc.RemoveSection(section); });
+    }
+    std::vector<std::string_view> items;
+    for (const char* item = lines; *item != '\0'; item += std::strlen(item) + 1) {
+        if (!profile::IsWritableSectionLine(item)) {
+            return FALSE;
+        }
+        items.emplace_back(item);
+    }
+    return ModifyFile(file, [&](profile::ProfileDocument& doc) { doc.ReplaceSection(section, items); });
+}
+
+}  // namespace brev
