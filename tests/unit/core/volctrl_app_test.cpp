@@ -1,0 +1,126 @@
+// What the tool posts, shows and answers for each command line, against a
+// fake set of peer windows.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "common/messages/program_messages.h"
+#include "volctrl/volctrl_app.h"
+
+namespace brev {
+namespace {
+
+class FakePeers final : public IPeerWindows {
+public:
+    bool agentRunning = true;
+    BOOL postResult = TRUE;
+    std::vector<std::string> lookedUp;
+    struct Post {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    std::vector<Post> posts;
+
+    HWND FindWindowA(const char* cls, const char* title) override {
+        lookedUp.push_back(std::string(cls ? cls : "(any)") + "|" + title);
+        return agentRunning ? reinterpret_cast<HWND>(kPeerHandleBit | 1) : nullptr;
+    }
+    BOOL PostMessageA(HWND, UINT message, WPARAM wParam, LPARAM lParam) override {
+        posts.push_back({message, wParam, lParam});
+        return postResult;
+    }
+};
+
+constexpr WPARAM kMinusOne = static_cast<WPARAM>(-1);
+
+struct Expect {
+    const char* line;
+    std::optional<UINT> message;
+    WPARAM wParam;
+    BOOL result;
+    bool help;
+};
+
+TEST(VolCtrlAppTest, EachCommandLinePostsItsMessageOrNothing) {
+    const Expect cases[] = {
+        {"-VU", WM_AGENT_VOLUME_UP, kMinusOne, TRUE, false},
+        {"-VU 10", WM_AGENT_VOLUME_UP, 10, TRUE, false},
+        {"-VD 10", WM_AGENT_VOLUME_DOWN, 10, TRUE, false},
+        {"-VD", WM_AGENT_VOLUME_DOWN, kMinusOne, TRUE, false},
+        {"-VU abc", WM_AGENT_VOLUME_UP, kMinusOne, TRUE, false},
+        {"-VU 12abc", WM_AGENT_VOLUME_UP, 12, TRUE, false},
+        {"-VU -1", WM_AGENT_VOLUME_UP, kMinusOne, TRUE, false},
+        {"-VU -5", WM_AGENT_VOLUME_UP, static_cast<WPARAM>(-5), TRUE, false},
+        {"-VM 5", WM_AGENT_MUTE, 0, TRUE, false},
+        {"-vum", WM_AGENT_UNMUTE, 0, TRUE, false},
+        {"  -VD", WM_AGENT_VOLUME_DOWN, kMinusOne, TRUE, false},
+        {"-VUMX", std::nullopt, 0, FALSE, false},
+        {"VU", std::nullopt, 0, FALSE, false},
+        {"-V", std::nullopt, 0, FALSE, false},
+        {"-HELP", std::nullopt, 0, TRUE, true},
+        {"-help", std::nullopt, 0, TRUE, true},
+        {"", std::nullopt, 0, FALSE, true},
+    };
+    for (const Expect& c : cases) {
+        FakePeers peers;
+        RecordingMessageBox box;
+        CBrevVolCtrlApp app(peers, box, "BrevVolCtrl", c.line);
+        EXPECT_EQ(app.InitInstance(), c.result) << '"' << c.line << '"';
+        ASSERT_EQ(peers.lookedUp, std::vector<std::string>{"(any)|Brev3.0"});
+        if (c.message) {
+            ASSERT_EQ(peers.posts.size(), 1u) << c.line;
+            EXPECT_EQ(peers.posts[0].message, *c.message) << c.line;
+            EXPECT_EQ(peers.posts[0].wParam, c.wParam) << c.line;
+            EXPECT_EQ(peers.posts[0].lParam, 0) << c.line;
+        } else {
+            EXPECT_TRUE(peers.posts.empty()) << c.line;
+        }
+        if (c.help) {
+            ASSERT_EQ(box.shown.size(), 1u) << c.line;
+            EXPECT_EQ(box.shown[0].text, kVolCtrlHelpText);
+            EXPECT_EQ(box.shown[0].caption, "BrevVolCtrl");
+        } else {
+            EXPECT_TRUE(box.shown.empty()) << c.line;
+        }
+    }
+}
+
+TEST(VolCtrlAppTest, WithoutTheAgentEveryLineSaysSoAndFails) {
+    for (const char* line : {"-VU 10", "-HELP", "", "-VM"}) {
+        FakePeers peers;
+        peers.agentRunning = false;
+        RecordingMessageBox box;
+        CBrevVolCtrlApp app(peers, box, "BrevVolCtrl", line);
+        EXPECT_FALSE(app.InitInstance()) << line;
+        EXPECT_TRUE(peers.posts.empty());
+        ASSERT_EQ(box.shown.size(), 1u);
+        EXPECT_EQ(box.shown[0].text,
+                  "Couldn't find Brevilune Running in Background!\n\nRun Brev.exe, and then Send Commands...\n\nNow "
+                  "Exitting...");
+    }
+}
+
+TEST(VolCtrlAppTest, AFailedPostMakesTheResultFalse) {
+    FakePeers peers;
+    peers.postResult = FALSE;
+    RecordingMessageBox box;
+    CBrevVolCtrlApp app(peers, box, "BrevVolCtrl", "-VM");
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_TRUE(box.shown.empty()) << "a failed post is not reported";
+}
+
+TEST(VolCtrlAppTest, HelpTextKeepsItsExactLayout) {
+    const std::string help = kVolCtrlHelpText;
+    const std::string dashes(43, '-');
+    EXPECT_EQ(help.rfind(dashes + "\nSyntax for Using Brev Volume Control\n" + dashes + "\n\n", 0), 0u);
+    EXPECT_NE(help.find("\n-VU  (Increase"), std::string::npos);
+    EXPECT_NE(help.find("\n-VUM (Un-Mute"), std::string::npos);
+    EXPECT_NE(help.find("BrevVolCtrl -VU     <----"), std::string::npos);
+    EXPECT_NE(help.find("BrevVolCtrl -VU 10   <---- Increases the volume 10 Point"), std::string::npos);
+    EXPECT_EQ(help.back(), 't');
+}
+
+}  // namespace
+}  // namespace brev
