@@ -1,0 +1,4 @@
+#include "skins/generator/skins.h"
+namespace brev::skingen {
+void buildMeterSkins(Bundle&) {}
+}
