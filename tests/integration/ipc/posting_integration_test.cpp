@@ -1,0 +1,151 @@
+// Finding and posting to another program's window over the socket folder:
+// exact numbers, class lookups, malformed records and strangers.
+
+#include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "platform/ipc/peer_windows.h"
+#include "platform/ipc/record.h"
+#include "platform/ipc/socket_folder.h"
+#include "platform/ipc/unique_fd.h"
+#include "platform/timer/manual_clock.h"
+#include "platform/window/dialog.h"
+#include "platform/window/find_window.h"
+#include "tests/integration/ipc/receiver_fixture.h"
+
+namespace brev::test {
+namespace {
+
+using PostingIntegrationTest = ReceiverFixture;
+
+std::string AgentSocket() { return ipc::SocketFolder() + "/" + ipc::SocketName("#32770", "Brev3.0"); }
+
+TEST_F(PostingIntegrationTest, LargeMessageNumbersAndParametersTravelUnchanged) {
+    auto receiver = StartReceiver("Brevilune Settings");
+    SocketPeerWindows peers;
+    HWND settings = peers.FindWindowA(nullptr, "Brevilune Settings");
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(peers.PostMessageA(settings, 0x11000, 0, 0));
+    EXPECT_TRUE(peers.PostMessageA(settings, 0x11020, static_cast<WPARAM>(-2), -3));
+    EXPECT_TRUE(peers.PostMessageA(settings, 0xFFFFFFFFu, 0x7FFFFFFF, 0x12345678));
+    ASSERT_TRUE(WaitForReceived(3));
+    const auto r = ReadReceived();
+    EXPECT_EQ(r[0].message, 0x11000u);
+    EXPECT_EQ(r[1].message, 0x11020u);
+    EXPECT_EQ(r[1].wParam, -2);
+    EXPECT_EQ(r[1].lParam, -3);
+    EXPECT_EQ(r[2].message, 0xFFFFFFFFu);
+    EXPECT_EQ(r[2].wParam, 0x7FFFFFFF);
+    EXPECT_EQ(r[2].lParam, 0x12345678);
+}
+
+TEST_F(PostingIntegrationTest, LookupsByTitleAloneOrWithTheDialogClass) {
+    auto receiver = StartReceiver();
+    SocketPeerWindows peers;
+    EXPECT_NE(peers.FindWindowA(nullptr, "Brev3.0"), nullptr);
+    EXPECT_NE(peers.FindWindowA("#32770", "Brev3.0"), nullptr);
+    EXPECT_EQ(peers.FindWindowA("Other", "Brev3.0"), nullptr);
+    EXPECT_EQ(peers.FindWindowA(nullptr, "Brev3.1"), nullptr);
+    EXPECT_EQ(peers.FindWindowA(nullptr, "brev3.0"), nullptr) << "titles match exactly";
+}
+
+TEST_F(PostingIntegrationTest, ThisProgramsOwnWindowsAreFoundFirstAndPostedLocally) {
+    ManualClock clock;
+    CDialog local(clock);
+    ASSERT_TRUE(local.Create());
+    local.SetWindowText("Brev Meters 1.0");
+    SocketPeerWindows peers;
+    const HWND found = FindWindowA(peers, "#32770", "Brev Meters 1.0");
+    EXPECT_EQ(found, local.GetSafeHwnd());
+    EXPECT_FALSE(IsPeerHandle(found));
+    EXPECT_TRUE(PostMessageA(peers, found, 0x8470, 0, 0));
+    // And another program finds it through its socket.
+    EXPECT_NE(peers.FindWindowA(nullptr, "Brev Meters 1.0"), nullptr);
+}
+
+TEST_F(PostingIntegrationTest, RecordsOfTheWrongSizeOrKindAreDropped) {
+    auto receiver = StartReceiver();
+    UniqueFd fd(ipc::ConnectTo(AgentSocket()));
+    ASSERT_TRUE(fd);
+    ipc::Record good;
+    good.message = 0xC060;
+    char shortRec[sizeof good - 1] = {};
+    std::memcpy(shortRec, &good, sizeof shortRec);
+    char longRec[sizeof good + 8] = {};
+    std::memcpy(longRec, &good, sizeof good);
+    ipc::Record badMagic = good;
+    badMagic.magic = 0xDEADBEEF;
+    ASSERT_GT(::send(fd.get(), shortRec, sizeof shortRec, MSG_NOSIGNAL), 0);
+    ASSERT_GT(::send(fd.get(), longRec, sizeof longRec, MSG_NOSIGNAL), 0);
+    ASSERT_GT(::send(fd.get(), &badMagic, sizeof badMagic, MSG_NOSIGNAL), 0);
+    good.message = 0xC065;
+    ASSERT_GT(::send(fd.get(), &good, sizeof good, MSG_NOSIGNAL), 0);
+    ASSERT_TRUE(WaitForReceived(1));
+    fd.reset();
+    // One more post after the malformed ones shows the window still listens.
+    SocketPeerWindows peers;
+    ASSERT_TRUE(peers.PostMessageA(peers.FindWindowA(nullptr, "Brev3.0"), 0xC050, 1, 0));
+    ASSERT_TRUE(WaitForReceived(2));
+    const auto r = ReadReceived();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].message, 0xC065u);
+    EXPECT_EQ(r[1].message, 0xC050u);
+}
+
+TEST_F(PostingIntegrationTest, AnotherUsersPostIsDropped) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    auto receiver = StartReceiver();
+    // Open the private folder so the stranger can reach the socket at all;
+    // the receiver's own check is what must stop it.
+    const std::string folder = ipc::SocketFolder();
+    const std::string sock = AgentSocket();
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(sock.c_str(), 0777), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0) ::_exit(3);
+        const int fd = ipc::ConnectTo(sock);
+        if (fd < 0) ::_exit(4);
+        ipc::Record rec;
+        rec.message = 0xC060;
+        // The receiver may hang up before or after this arrives; either way
+        // the stranger got as far as the receiver's own check.
+        [[maybe_unused]] auto sent = ::send(fd, &rec, sizeof rec, MSG_NOSIGNAL);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::chmod(folder.c_str(), 0700);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "the stranger could not even connect";
+    SocketPeerWindows peers;
+    ASSERT_TRUE(peers.PostMessageA(peers.FindWindowA(nullptr, "Brev3.0"), 0xC065, 0, 0));
+    ASSERT_TRUE(WaitForReceived(1));
+    const auto r = ReadReceived();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].message, 0xC065u) << "only our own post arrives";
+}
+
+TEST_F(PostingIntegrationTest, AFolderOthersCanEnterIsRefused) {
+    const std::string folder = ipc::SocketFolder();
+    ASSERT_FALSE(folder.empty());
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    EXPECT_EQ(ipc::SocketFolder(), "");
+    SocketPeerWindows peers;
+    EXPECT_EQ(peers.FindWindowA(nullptr, "Brev3.0"), nullptr);
+    ::chmod(folder.c_str(), 0700);
+    EXPECT_EQ(ipc::SocketFolder(), folder);
+}
+
+}  // namespace
+}  // namespace brev::test
