@@ -1,0 +1,36 @@
+#pragma once
+// What a popup needs from the program that runs it. The agent's application
+// object answers for the agent's popups; the meters and slider programs, and
+// tests, bring their own.
+
+#include <string>
+
+#include "platform/win/types.h"
+
+namespace brev {
+
+class IPopupHost {
+public:
+    virtual ~IPopupHost() = default;
+
+    // [Settings] UseFade, read from the settings file now (each fade-in tick
+    // asks again, so a change in the settings program applies at once).
+    [[nodiscard]] virtual BOOL UseFade() = 0;
+
+    // One screen rectangle shared by all popups: background popups store
+    // their window rectangle, overlays place themselves from its corner.
+    [[nodiscard]] virtual RECT GetAnchorRect() const = 0;
+    virtual void SetAnchorRect(const RECT& rect) = 0;
+
+    // Set while the volume is being shown; fading popups clear it.
+    [[nodiscard]] virtual BOOL IsVolumeDisplayed() const = 0;
+    virtual void ClearVolumeDisplay() = 0;
+
+    // Returns memory to the system; called when a popup has faded out.
+    virtual void TrimWorkingSet() = 0;
+
+    // A message box with one OK button, captioned with the program's name.
+    virtual int MessageBox(const std::string& text, UINT type) = 0;
+};
+
+}  // namespace brev

@@ -1,0 +1,380 @@
+#include "common/skin/skin_dialog.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QPainter>
+#include <QString>
+#include <QTextOption>
+
+namespace brev {
+
+BEGIN_MESSAGE_MAP(CSkinDialog, CDialog)
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr int kMaxLayerAlpha = 255;
+
+bool IsOneOf(const std::string& word, const char* a, const char* b, const char* c) {
+    return word == a || word == b || word == c;
+}
+
+}  // namespace
+
+int MeterStepWidth(int stepWidth) {
+    if (stepWidth <= 10) return stepWidth;
+    // One significant digit, rounded up: exact in integers, where the same
+    // rule done in floating point could land beside a power of ten.
+    std::int64_t unit = 1;
+    while (stepWidth > 10 * unit) unit *= 10;
+    const std::int64_t raised = (stepWidth + unit - 1) / unit * unit;
+    return static_cast<int>(std::min<std::int64_t>(raised, INT32_MAX));
+}
+
+CSkinDialog::CSkinDialog(const SkinContext& context, CWnd* parent, SkinVariant variant)
+    : CDialog(context.timers, parent),
+      m_host(context.host),
+      m_layers(context.layers),
+      m_screen(context.screen),
+      m_variant(variant) {}
+
+CSkinDialog::~CSkinDialog() {
+    // CWnd's destructor cannot reach our hook any more; release the layer
+    // while this object is still whole.
+    DestroyWindow();
+}
+
+void CSkinDialog::OnHandleCreated() {
+    LayerOptions options;
+    options.input = m_variant.input;
+    if (auto* owner = dynamic_cast<CSkinDialog*>(GetParent())) options.owner = owner->Layer();
+    m_layer = m_layers.CreateLayer(options);
+    if (m_layer) {
+        m_layer->Move(m_windowPos.x, m_windowPos.y);
+        if (!m_windowShown) m_layer->SetVisible(false);
+    }
+}
+
+void CSkinDialog::OnHandleDestroying() { m_layer.reset(); }
+
+// ---------------------------------------------------------------- the layer
+
+void CSkinDialog::UpdateLayer() {
+    if (!m_hasSurface) return;
+    m_windowWidth = m_surface.width();
+    m_windowHeight = m_surface.height();
+    if (m_layer) m_layer->Push(m_surface, std::clamp(m_nAlpha, 0, kMaxLayerAlpha));
+}
+
+void CSkinDialog::SetAlpha(int alpha) {
+    m_nAlpha = alpha;
+    UpdateLayer();
+}
+
+void CSkinDialog::SetFade(int step, int maxAlpha, int stayTicks) {
+    // A step below 1 would never finish a fade and a stay count below 1 would
+    // never end the stay: the popup would stay up for good. A layer cannot show
+    // more than 255, and keeping the level there keeps its arithmetic small.
+    m_nFadeStep = std::clamp(step, 1, kMaxLayerAlpha);
+    m_nMaxAlpha = std::clamp(maxAlpha, 0, kMaxLayerAlpha);
+    m_nStayCount = std::max(stayTicks, 1);
+}
+
+void CSkinDialog::Show(bool withDoorAction) {
+    m_bDoorAction = withDoorAction;
+    if (withDoorAction) m_nDoorSeconds = 0;
+    if (!m_bFadingIn && !m_bFadingOut && !m_bStaying) {
+        m_bFadingIn = true;
+        SetTimer(TIMER_FADE_IN, kFadeTickMs);
+    } else if (m_bStaying && !m_bFadingIn && !m_bFadingOut) {
+        m_nStayTicks = 0;
+    }
+    // Fading in or out: the running cycle carries on with the new content.
+}
+
+void CSkinDialog::OnTimer(UINT_PTR id) {
+    switch (id) {
+        case TIMER_FADE_IN: FadeInTick(); break;
+        case TIMER_STAY: StayTick(); break;
+        case TIMER_FADE_OUT: FadeOutTick(); break;
+        case TIMER_DOOR_CLOSE:
+            if (m_variant.doorAction) OnDoorCloseTick();
+            break;
+        default: break;
+    }
+}
+
+void CSkinDialog::FadeInTick() {
+    m_bFadingIn = true;
+    m_bFadingOut = false;
+    m_bStaying = false;
+    bool gradual = m_variant.fadeIn == SkinVariant::FadeIn::Gradual;
+    if (m_variant.fadeIn == SkinVariant::FadeIn::AskHost) gradual = m_host.UseFade() != 0;
+    if (gradual) {
+        SetAlpha(m_nFadeLevel);
+        m_nFadeLevel += m_nFadeStep;
+    } else {
+        SetAlpha(m_nMaxAlpha);
+        m_nFadeLevel = m_nMaxAlpha;
+    }
+    if (m_nFadeLevel < m_nMaxAlpha) return;
+    if (m_bDoorAction && m_variant.doorAction) {
+        OnDoorAction();
+        SetTimer(TIMER_DOOR_CLOSE, kDoorTickMs);
+    }
+    KillTimer(TIMER_FADE_IN);
+    m_bFadingIn = false;
+    // Held until the first stay tick, so a Show in between changes nothing.
+    m_bFadingOut = true;
+    SetTimer(TIMER_STAY, kStayTickMs);
+}
+
+void CSkinDialog::StayTick() {
+    m_bStaying = true;
+    m_bFadingIn = false;
+    m_bFadingOut = false;
+    SetAlpha(m_nMaxAlpha);
+    ++m_nStayTicks;
+    // At or past the count: a reload may shorten the stay while it runs, and
+    // an exact test would then never end it.
+    if (m_nStayTicks < m_nStayCount) return;
+    m_nStayTicks = 0;
+    if (KeepStaying()) return;
+    KillTimer(TIMER_STAY);
+    m_bStaying = false;
+    m_bFadingIn = false;
+    m_bFadingOut = true;
+    SetTimer(TIMER_FADE_OUT, kFadeTickMs);
+}
+
+void CSkinDialog::FadeOutTick() {
+    m_bFadingIn = false;
+    m_bFadingOut = true;
+    SetAlpha(m_nFadeLevel);
+    m_nFadeLevel -= m_nFadeStep;
+    // Faint popups (the peak meter) must not end the volume display.
+    if (m_nMaxAlpha > 100 && m_variant.clearsVolumeDisplay) m_host.ClearVolumeDisplay();
+    if (m_nFadeLevel > 0) return;
+    m_nFadeLevel = 0;
+    m_bFadingIn = false;
+    m_bFadingOut = false;
+    KillTimer(TIMER_FADE_OUT);
+    SetAlpha(0);
+    if (m_variant.trimsWorkingSet) m_host.TrimWorkingSet();
+    OnFadeOutEnded();
+}
+
+void CSkinDialog::ApplyZOrder(int mode) {
+    if (mode < 0 || mode >= static_cast<int>(m_variant.zOrder.size())) return;
+    m_windowShown = true;
+    if (!m_layer) return;
+    m_layer->SetZOrder(m_variant.zOrder[static_cast<std::size_t>(mode)]);
+    m_layer->SetVisible(true);
+}
+
+void CSkinDialog::ShowWindow(int command) {
+    m_windowShown = command != SW_HIDE;
+    if (m_layer) m_layer->SetVisible(m_windowShown);
+}
+
+// ------------------------------------------------------------ placement
+
+TaskbarEdge CSkinDialog::GetTaskbarEdge() const {
+    const RECT work = m_screen.WorkArea();
+    const RECT desk = m_screen.DesktopRect();
+    const LONG screenWidth = desk.right - desk.left;
+    const LONG screenHeight = desk.bottom - desk.top;
+    if (work.right - work.left < screenWidth) return work.left == desk.left ? TaskbarEdge::Right : TaskbarEdge::Left;
+    if (work.bottom - work.top < screenHeight && work.top != desk.top) return TaskbarEdge::Top;
+    return TaskbarEdge::Bottom;
+}
+
+void CSkinDialog::PlaceAt(const std::string& position, int dx, int dy) {
+    const RECT d = m_screen.DesktopRect();
+    const RECT t = m_screen.PanelRect();
+    const int panelHeight = t.bottom - t.top;
+    const int panelWidth = t.right - t.left;
+    const int w = m_nImageWidth;
+    const int h = m_nAnimMode == AnimMode::Meter ? m_nImageHeight : m_nFrameSize;
+    const TaskbarEdge edge = GetTaskbarEdge();
+
+    // The panel's height counts only for a strip lying along that edge: an
+    // auto-hidden panel on a side also reports the work area as the whole
+    // screen, and its full height must not push the popup off the screen.
+    const bool panelAlongTop = !IsRectEmpty(t) && t.top <= d.top && t.bottom < d.bottom;
+    const bool panelAlongBottom = !IsRectEmpty(t) && t.bottom >= d.bottom && t.top > d.top;
+    const int topOffset = edge == TaskbarEdge::Top && panelAlongTop ? panelHeight : 0;
+    const int bottomOffset = edge == TaskbarEdge::Bottom && panelAlongBottom ? panelHeight : 0;
+    // A panel on the left or right: the popup keeps clear of it sideways and
+    // keeps the screen's own top or bottom edge.
+    const int leftShift = edge == TaskbarEdge::Left && !IsRectEmpty(t) ? panelWidth : 0;
+    const int rightShift = edge == TaskbarEdge::Right && !IsRectEmpty(t) ? panelWidth : 0;
+
+    int x = 0;
+    int y = 0;
+    if (IsOneOf(position, "Center", "CENTER", "center")) {
+        x = (d.left + d.right) / 2 - w / 2;
+        y = (d.top + d.bottom) / 2 - h / 2;
+    } else if (IsOneOf(position, "TopLeft", "TOPLEFT", "topleft")) {
+        x = d.left + leftShift;
+        y = d.top + topOffset;
+    } else if (IsOneOf(position, "TopRight", "TOPRIGHT", "topright")) {
+        x = d.right - w - d.left - rightShift;
+        y = d.top + topOffset;
+    } else if (IsOneOf(position, "BottomLeft", "BOTTTOMLEFT", "bottomleft")) {
+        x = d.left + leftShift;
+        y = d.bottom - d.top - h - bottomOffset;
+    } else if (IsOneOf(position, "BottomRight", "BOTTTOMRIGHT", "bottomright")) {
+        x = d.right - w - d.left - rightShift;
+        y = d.bottom - d.top - h - bottomOffset;
+    }
+    m_nX = x + dx;
+    m_nY = y + dy;
+    m_windowPos = {m_nX, m_nY};
+    if (m_layer) m_layer->Move(m_nX, m_nY);
+}
+
+void CSkinDialog::MoveWindow(int x, int y, int width, int height) {
+    m_windowPos = {x, y};
+    m_windowWidth = width;
+    m_windowHeight = height;
+    if (m_layer) m_layer->Move(x, y);
+}
+
+RECT CSkinDialog::GetWindowRect() const {
+    return {m_windowPos.x, m_windowPos.y, m_windowPos.x + m_windowWidth, m_windowPos.y + m_windowHeight};
+}
+
+// --------------------------------------------------------------- images
+
+void CSkinDialog::SetFlip(const std::string& word) { m_strFlip = word; }
+
+void CSkinDialog::SetFrames(int count, AnimMode mode) {
+    m_nFrames = count;
+    m_nAnimMode = mode;
+}
+
+bool CSkinDialog::FramesUsable() const {
+    if (m_nAnimMode == AnimMode::Frames) return m_nFrames >= 2 && m_nFrames <= 101;
+    return m_nFrames >= 1 && m_nFrames <= 100;
+}
+
+void CSkinDialog::LoadSkinImage(const std::string& path) {
+    m_pImage.reset();
+    m_strImagePath = path;
+    m_nImageWidth = 0;
+    m_nImageHeight = 0;
+    m_nFrameSize = 0;
+    if (path.empty()) {
+        m_host.MessageBox(kFileNotFoundText, MB_OK);
+        return;
+    }
+    // A missing or undecodable file is an image of 0 × 0, without a word.
+    QImage image(QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size())));
+    if (!image.isNull()) image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const bool horizontal = m_strFlip == kFlipHorizontal || m_strFlip == kFlipBoth;
+    const bool vertical = m_strFlip == kFlipVertical || m_strFlip == kFlipBoth;
+    if (!image.isNull() && (horizontal || vertical)) image = image.mirrored(horizontal, vertical);
+    m_nImageWidth = image.width();
+    m_nImageHeight = image.height();
+    m_pImage = std::move(image);
+
+    if (m_nAnimMode == AnimMode::Frames) {
+        m_nFrameSize = FramesUsable() ? m_nImageHeight / m_nFrames : m_nImageHeight;
+    } else {
+        m_nFrameSize = FramesUsable() ? MeterStepWidth(m_nImageWidth / m_nFrames) : m_nImageWidth;
+    }
+}
+
+int CSkinDialog::FrameOffset(int level) const {
+    level = std::clamp(level, 0, 100);
+    // Counts the arithmetic cannot take show the whole image as one frame.
+    if (!FramesUsable()) return m_nAnimMode == AnimMode::Frames ? 0 : m_nImageWidth;
+    const int step = m_nAnimMode == AnimMode::Frames ? 100 / (m_nFrames - 1) : 100 / m_nFrames;
+    int index = (level * 100 / step) / 100;
+    if (m_nAnimMode == AnimMode::Frames) index = std::min(index, m_nFrames - 1);
+    return m_nFrameSize * index;
+}
+
+void CSkinDialog::NewSurface() {
+    m_surface = QImage(m_nImageWidth, m_nImageHeight, QImage::Format_ARGB32_Premultiplied);
+    if (!m_surface.isNull()) m_surface.fill(Qt::transparent);
+    m_hasSurface = true;
+}
+
+void CSkinDialog::RenderImage() {
+    NewSurface();
+    if (m_pImage && !m_pImage->isNull() && !m_surface.isNull()) {
+        QPainter p(&m_surface);
+        p.drawImage(0, 0, *m_pImage);
+        p.end();
+        if (m_bText) DrawText(m_surface);
+    }
+    UpdateLayer();
+}
+
+void CSkinDialog::DrawText(QImage& target) const {
+    const QString family = QString::fromLocal8Bit(m_strFontName.data(), static_cast<qsizetype>(m_strFontName.size()));
+    // No such family, no text: a substitute font would put a stranger's
+    // letters on the skin.
+    if (family.isEmpty() || !QFontDatabase::hasFamily(family) || m_nFontSize <= 0) return;
+    QFont font(family);
+    font.setPixelSize(m_nFontSize);
+    font.setBold((m_nFontStyle & kFontStyleBold) != 0);
+    font.setItalic((m_nFontStyle & kFontStyleItalic) != 0);
+    font.setUnderline((m_nFontStyle & kFontStyleUnderline) != 0);
+    font.setStrikeOut((m_nFontStyle & kFontStyleStrikeout) != 0);
+    font.setStyleStrategy(QFont::PreferAntialias);
+
+    QPainter p(&target);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setFont(font);
+    p.setPen(QColor::fromRgba(m_clrText));
+    // The box is the image's size from the text's corner, so long text runs
+    // on to the surface's edge and is cut there.
+    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    const QRectF box(m_nTextX, m_nTextY, m_nImageWidth, m_nImageHeight);
+    p.drawText(box, QString::fromLocal8Bit(m_strText.data(), static_cast<qsizetype>(m_strText.size())), option);
+}
+
+void CSkinDialog::RenderFrame(int offset) {
+    NewSurface();
+    if (m_pImage && !m_pImage->isNull() && !m_surface.isNull()) {
+        const QRect whole = m_pImage->rect();
+        QRect source;
+        if (m_nAnimMode == AnimMode::Frames) source = QRect(0, offset, m_nImageWidth, m_nFrameSize).intersected(whole);
+        else if (offset > 0) source = QRect(0, 0, offset, m_nImageHeight).intersected(whole);
+        if (!source.isEmpty()) {
+            const int top = m_nAnimMode == AnimMode::Frames ? source.top() - offset : source.top();
+            QPainter p(&m_surface);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.drawImage(QPoint(source.left(), top), *m_pImage, source);
+        }
+    }
+    UpdateLayer();
+}
+
+void CSkinDialog::SetTextFont(const std::string& name, int size, int style) {
+    m_strFontName = name;
+    m_nFontSize = size;
+    m_nFontStyle = style;
+}
+
+void CSkinDialog::SetText(const std::string& text, int x, int y, bool enabled) {
+    m_bText = enabled;
+    if (!enabled) return;
+    m_strText = text;
+    m_nTextX = x;
+    m_nTextY = y;
+    RenderImage();
+}
+
+void CSkinDialog::SetTextArgb(std::uint32_t argb) { m_clrText = argb; }
+
+}  // namespace brev

@@ -1,0 +1,73 @@
+#pragma once
+// The on-screen face of a popup: a frameless, translucent window without a
+// taskbar entry that shows one premultiplied ARGB surface scaled by a
+// constant alpha. Fades push the same surface again with another alpha, so a
+// push must stay cheap: the surface is shared, never converted or copied.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QImage>
+
+#include "platform/win/types.h"
+
+namespace brev {
+
+// Stacking modes: kept above other windows, among them, or beneath them.
+inline constexpr int kLayerOnTop = 0;
+inline constexpr int kLayerNormal = 1;
+inline constexpr int kLayerBelow = 2;
+
+enum class LayerInput {
+    ClickThrough,  // clicks pass to whatever lies below (agent popups)
+    Mouse,         // the layer takes the mouse (meters, volume slider)
+};
+
+struct LayerMouseEvent {
+    enum Kind { Move, Press, Release, Enter, Leave };
+    Kind kind = Move;
+    int x = 0;  // in the layer's own pixels
+    int y = 0;
+    int button = 0;  // 1 left, 2 right, 3 middle; 0 for moves
+};
+
+class ILayer {
+public:
+    virtual ~ILayer() = default;
+    // Shows `surface` (ARGB32 premultiplied) with every pixel scaled by
+    // `alpha` / 255; `alpha` is used as given, 0 to 255. The window takes
+    // the surface's size and stays where it is; an empty surface shows
+    // nothing. The layer keeps a shared reference, so the caller must not
+    // paint into the same image afterwards without detaching it.
+    virtual void Push(const QImage& surface, int alpha) = 0;
+    virtual void Move(int x, int y) = 0;
+    // One of kLayerOnTop, kLayerNormal, kLayerBelow; other values do nothing.
+    virtual void SetZOrder(int mode) = 0;
+    // Hidden by the window system, as opposed to shown at alpha 0.
+    virtual void SetVisible(bool visible) = 0;
+    // Mouse layers report to `handler`; click-through layers never call it.
+    virtual void SetMouseHandler(std::function<void(const LayerMouseEvent&)> handler) = 0;
+    // Paints the last push now rather than at the event loop's next paint.
+    virtual void Flush() = 0;
+    // What the layer shows: the surface with the constant alpha applied.
+    [[nodiscard]] virtual QImage Snapshot() const = 0;
+};
+
+struct LayerOptions {
+    LayerInput input = LayerInput::ClickThrough;
+    // The layer this one belongs to and stays above, or none.
+    ILayer* owner = nullptr;
+};
+
+class ILayerFactory {
+public:
+    virtual ~ILayerFactory() = default;
+    virtual std::unique_ptr<ILayer> CreateLayer(const LayerOptions& options) = 0;
+};
+
+// `surface` with every channel scaled by alpha / 255 (alpha limited to
+// 0..255), as ARGB32 premultiplied: the picture a layer shows.
+QImage ApplyConstantAlpha(const QImage& surface, int alpha);
+
+}  // namespace brev

@@ -1,0 +1,156 @@
+#include "platform/layer/qt_layer.h"
+
+#include <memory>
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+
+namespace brev {
+
+namespace {
+
+class LayerWidget final : public QWidget {
+public:
+    explicit LayerWidget(LayerInput input) : m_input(input) {
+        setAttribute(Qt::WA_TranslucentBackground);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setAttribute(Qt::WA_X11DoNotAcceptFocus);
+        if (input == LayerInput::ClickThrough) setAttribute(Qt::WA_TransparentForMouseEvents);
+        else setMouseTracking(true);
+        setWindowFlags(FlagsFor(kLayerOnTop));
+    }
+
+    Qt::WindowFlags FlagsFor(int mode) const {
+        Qt::WindowFlags f = Qt::Tool | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint | Qt::WindowDoesNotAcceptFocus;
+        if (m_input == LayerInput::ClickThrough) f |= Qt::WindowTransparentForInput;
+        if (mode == kLayerOnTop) f |= Qt::WindowStaysOnTopHint;
+        if (mode == kLayerBelow) f |= Qt::WindowStaysOnBottomHint;
+        return f;
+    }
+
+    QImage surface;
+    int alpha = 0;
+    bool wanted = true;  // false after SetVisible(false)
+    std::function<void(const LayerMouseEvent&)> mouse;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(rect(), Qt::transparent);
+        if (surface.isNull() || alpha <= 0) return;
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.setOpacity(alpha / 255.0);
+        p.drawImage(0, 0, surface);
+    }
+    void mouseMoveEvent(QMouseEvent* e) override { Report(LayerMouseEvent::Move, e, 0); }
+    void mousePressEvent(QMouseEvent* e) override { Report(LayerMouseEvent::Press, e, ButtonNumber(e->button())); }
+    void mouseReleaseEvent(QMouseEvent* e) override { Report(LayerMouseEvent::Release, e, ButtonNumber(e->button())); }
+    void enterEvent(QEnterEvent*) override {
+        if (mouse) mouse({LayerMouseEvent::Enter, 0, 0, 0});
+    }
+    void leaveEvent(QEvent*) override {
+        if (mouse) mouse({LayerMouseEvent::Leave, 0, 0, 0});
+    }
+
+private:
+    static int ButtonNumber(Qt::MouseButton b) {
+        switch (b) {
+            case Qt::LeftButton: return 1;
+            case Qt::RightButton: return 2;
+            case Qt::MiddleButton: return 3;
+            default: return 0;
+        }
+    }
+    void Report(LayerMouseEvent::Kind kind, QMouseEvent* e, int button) {
+        if (!mouse) return;
+        const QPoint at = e->position().toPoint();
+        mouse({kind, at.x(), at.y(), button});
+    }
+
+    LayerInput m_input;
+};
+
+class QtLayer final : public ILayer {
+public:
+    explicit QtLayer(const LayerOptions& options) : m_widget(std::make_unique<LayerWidget>(options.input)) {
+        if (auto* owner = dynamic_cast<QtLayer*>(options.owner)) m_owner = owner->m_widget.get();
+    }
+    ~QtLayer() override = default;
+    QtLayer(const QtLayer&) = delete;
+    QtLayer& operator=(const QtLayer&) = delete;
+
+    void Push(const QImage& surface, int alpha) override {
+        LayerWidget& w = *m_widget;
+        w.surface = surface;  // shared, not copied
+        w.alpha = alpha;
+        if (surface.isNull()) {
+            w.hide();
+            return;
+        }
+        if (w.size() != surface.size()) w.resize(surface.size());
+        if (!w.isVisible() && w.wanted) ShowWindow();
+        w.update();
+    }
+
+    void Move(int x, int y) override { m_widget->move(x, y); }
+
+    void SetZOrder(int mode) override {
+        if (mode < kLayerOnTop || mode > kLayerBelow) return;
+        LayerWidget& w = *m_widget;
+        const Qt::WindowFlags want = w.FlagsFor(mode);
+        if (w.windowFlags() != want) {
+            const bool shown = w.isVisible();
+            w.setWindowFlags(want);  // hides the window on the way
+            if (shown) ShowWindow();
+        }
+        if (mode == kLayerBelow) w.lower();
+        else w.raise();
+    }
+
+    void SetVisible(bool visible) override {
+        LayerWidget& w = *m_widget;
+        w.wanted = visible;
+        if (!visible) w.hide();
+        else if (!w.surface.isNull()) ShowWindow();
+    }
+
+    void SetMouseHandler(std::function<void(const LayerMouseEvent&)> handler) override {
+        m_widget->mouse = std::move(handler);
+    }
+
+    void Flush() override {
+        if (m_widget->isVisible()) m_widget->repaint();
+    }
+
+    [[nodiscard]] QImage Snapshot() const override {
+        if (m_widget->surface.isNull()) return {};
+        return m_widget->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+
+private:
+    void ShowWindow() {
+        LayerWidget& w = *m_widget;
+        w.winId();  // the native window must exist before it can be owned
+        if (m_owner && w.windowHandle() && m_owner->windowHandle()) {
+            w.windowHandle()->setTransientParent(m_owner->windowHandle());
+        }
+        w.show();
+    }
+
+    // Not parented in Qt's sense: the layer's owner decides its lifetime.
+    std::unique_ptr<LayerWidget> m_widget;
+    QPointer<LayerWidget> m_owner;
+};
+
+}  // namespace
+
+std::unique_ptr<ILayer> QtLayerFactory::CreateLayer(const LayerOptions& options) {
+    return std::make_unique<QtLayer>(options);
+}
+
+}  // namespace brev
