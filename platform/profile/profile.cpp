@@ -135,14 +135,6 @@ std::string WriteTarget(const char* file) {
     return file;
 }
 
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 bool ReplaceFile(const std::string& target, const Loaded& old, std::string_view text) {
     const std::string temp = target + ".tmp";
     // Only the lock holder ever creates the temporary file, so one found here
@@ -162,17 +154,16 @@ bool ReplaceFile(const std::string& target, const Loaded& old, std::string_view 
             [[maybe_unused]] const int ignored = ::fchown(fd.Get(), old.info.st_uid, old.info.st_gid);
         }
     }
+    // The data reaches the disk before the rename, so after a power cut the
+    // name points at the old text or the new, never at an empty file. The
+    // folder is not synced: losing the last change to a power cut is
+    // acceptable, and it would double the cost of every write.
     ok = ok && WriteAll(fd.Get(), text) && ::fsync(fd.Get()) == 0;
     ok = (fd.Close() == 0) && ok;
     ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) {
         ::unlink(temp.c_str());
         return false;
-    }
-    // Make the rename itself durable; the data is already on disk.
-    UniqueFd folder(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.Valid()) {
-        ::fsync(folder.Get());
     }
     return true;
 }
