@@ -4,6 +4,7 @@
 
 #include "skins/generator/art.h"
 #include "skins/generator/glyphs.h"
+#include "skins/generator/palettes.h"
 #include "skins/generator/skin_parts.h"
 #include "skins/generator/skins.h"
 #include "skins/generator/sound.h"
@@ -23,27 +24,7 @@ namespace {
 
 const std::string kName = "Daybreak";
 
-// Palette
-const QColor kPanelTop{253, 252, 249, 228};
-const QColor kPanelBottom{238, 233, 225, 222};
-const QColor kEdge{122, 100, 70, 80};
-const QColor kRim{255, 255, 255, 235};
-const QColor kShadow{48, 32, 12, 96};
-const QColor kSheen{255, 255, 255, 80};
-const QColor kAmber{246, 164, 58};
-const QColor kAmberDeep{212, 104, 22};
-const QColor kAmberLight{255, 212, 142};
-const QColor kHoney{255, 240, 208};
-const QColor kCoral{226, 82, 58};
-const QColor kInk{58, 48, 38};
-const QColor kInkDim{138, 122, 102};
-const QColor kTroughFill{216, 207, 192, 210};
-const QColor kTroughShadow{96, 72, 40, 80};
-const QColor kTroughLip{255, 255, 255, 220};
-const QColor kAlert{222, 74, 52};
-const QColor kGood{78, 166, 90};
-const QColor kWallTop{92, 138, 196};
-const QColor kWallBottom{238, 184, 140};
+using namespace palette::daybreak;
 
 // Tiles: every popup is the same square, so one glass fits every dial.
 constexpr int kTile = 220;

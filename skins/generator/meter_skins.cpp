@@ -1,4 +1,309 @@
+// The level meters' skins: a back plate, a bar or LED column per channel and
+// a glass over both. Nocturne lays two segmented bars side by side on a
+// graphite plate; Daybreak stands two LED columns on a frosted plate, the
+// right one a mirrored twin of the left.
+
+#include "skins/generator/art.h"
+#include "skins/generator/palettes.h"
+#include "skins/generator/skin_parts.h"
 #include "skins/generator/skins.h"
+
+#include <QLinearGradient>
+
 namespace brev::skingen {
-void buildMeterSkins(Bundle&) {}
+
+namespace {
+
+constexpr int kPreviewWidth = 240;
+constexpr int kPreviewHeight = 180;
+
+struct MeterLook {
+    QImage back;
+    Strip left;
+    Strip right;
+    Strip glass;
+};
+
+QImage composeMeters(const MeterLook& look, int left, int right)
+{
+    QImage out = look.back.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&out);
+    const auto layer = [](const Strip& s, int level) {
+        QImage surface = meterSurface(s, level);
+        // The layer window is one frame tall in Frames mode.
+        if (s.mode == Anim::Frames)
+            surface = surface.copy(0, 0, surface.width(), frameSize(s.image, s.mode, s.count));
+        return surface;
+    };
+    p.drawImage(look.left.pos, layer(look.left, left));
+    p.drawImage(look.right.pos, layer(look.right, right));
+    p.drawImage(look.glass.pos, look.glass.image);
+    return out;
 }
+
+void writeMeterSkin(SkinFolder& folder, const MeterLook& look, const std::string& backFile,
+                    const std::string& leftFile, const std::string& rightFile, const std::string& glassFile,
+                    const About& about)
+{
+    IniDoc ini;
+    ini.section("Channels_Back").set("Image", backFile).set("Flip", "");
+    for (const auto& [name, strip, file] :
+         {std::tuple{"Left_Channel", &look.left, &leftFile}, std::tuple{"Right_Channel", &look.right, &rightFile}}) {
+        auto& section = ini.section(name);
+        section.set("Image", *file);
+        writeStrip(section, *strip, true, true);
+    }
+    ini.section("Channels_Glass").set("Image", glassFile).set("pos_x", look.glass.pos.x()).set("pos_y", look.glass.pos.y());
+    writeAbout(ini, about);
+    folder.description(ini);
+}
+
+namespace graphite {
+
+using namespace palette::nocturne;
+
+const QSize kBack{184, 46};
+const QRectF kPlate{4, 3, 176, 38};
+constexpr qreal kPlateRadius = 10;
+constexpr int kSteps = 20;
+const QSize kBar{140, 8};
+constexpr qreal kSegmentGap = 1.5;
+const QPoint kLeftPos{30, 11};
+const QPoint kRightPos{30, 27};
+constexpr int kWarmFrom = 14; // first segment in the warning colours
+constexpr int kHotFrom = 17;
+
+PanelStyle plateStyle()
+{
+    PanelStyle s;
+    s.top = kPanelTop;
+    s.bottom = kPanelBottom;
+    s.edge = kEdge;
+    s.rim = kRim;
+    s.shadow = kShadow;
+    s.shadowBlur = 4;
+    s.shadowOffset = {0, 1};
+    s.sheen = kSheen;
+    return s;
+}
+
+QImage drawBack()
+{
+    QImage image = canvas(kBack.width(), kBack.height());
+    QPainter p(&image);
+    prepare(p);
+    drawPanel(p, kPlate, kPlateRadius, plateStyle());
+    for (const auto& [label, pos] : {std::pair{"L", kLeftPos}, std::pair{"R", kRightPos}}) {
+        drawTrough(p, QRectF(pos.x() - 2, pos.y() - 2, kBar.width() + 4, kBar.height() + 4), 3, kTrough,
+                   kTroughShadow, kTroughLip);
+        p.setFont(font(10, true));
+        p.setPen(kTextDim);
+        p.drawText(QRectF(10, pos.y() - 4, 14, kBar.height() + 8), Qt::AlignCenter, QString::fromLatin1(label));
+    }
+    return image;
+}
+
+QImage drawBar()
+{
+    QImage image = canvas(kBar.width(), kBar.height());
+    QPainter p(&image);
+    prepare(p);
+    const qreal step = static_cast<qreal>(kBar.width()) / kSteps;
+    for (int i = 0; i < kSteps; ++i) {
+        const QColor c = i >= kHotFrom ? kAlert : i >= kWarmFrom ? kSun : (i < kWarmFrom / 2 ? kCyanDeep : kCyan);
+        QLinearGradient g(0, 0, 0, kBar.height());
+        g.setColorAt(0, c.lighter(135));
+        g.setColorAt(1, c);
+        p.setPen(Qt::NoPen);
+        p.setBrush(g);
+        p.drawRoundedRect(QRectF(i * step + kSegmentGap / 2, 0, step - kSegmentGap, kBar.height()), 1.5, 1.5);
+    }
+    return image;
+}
+
+QImage drawGlass()
+{
+    QImage image = canvas(kBack.width(), kBack.height());
+    QPainter p(&image);
+    prepare(p);
+    p.setClipPath(roundedRect(kPlate.adjusted(1, 1, -1, -1), kPlateRadius - 1));
+    QLinearGradient g(0, kPlate.top(), 0, kPlate.top() + kPlate.height() * 0.5);
+    g.setColorAt(0, QColor(255, 255, 255, 46));
+    g.setColorAt(1, QColor(255, 255, 255, 6));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawRect(QRectF(kPlate.left(), kPlate.top(), kPlate.width(), kPlate.height() * 0.5));
+    return image;
+}
+
+} // namespace graphite
+
+namespace frosted {
+
+using namespace palette::daybreak;
+
+const QSize kBack{76, 140};
+const QRectF kPlate{6, 4, 64, 130};
+constexpr qreal kPlateRadius = 16;
+constexpr int kLeds = 16;
+constexpr int kFrames = kLeds + 1; // none lit .. all lit
+const QSize kColumn{16, 100};
+const QPoint kLeftPos{18, 14};
+const QPoint kRightPos{42, 14};
+constexpr qreal kLedLeft = 4;
+constexpr qreal kLedGap = 1.25;
+constexpr int kWarmFrom = 11;
+constexpr int kHotFrom = 14;
+constexpr int kTickEvery = 4;
+
+PanelStyle plateStyle()
+{
+    PanelStyle s;
+    s.top = kPanelTop;
+    s.bottom = kPanelBottom;
+    s.edge = kEdge;
+    s.rim = kRim;
+    s.shadow = kShadow;
+    s.shadowBlur = 6;
+    s.shadowOffset = {0, 2};
+    s.sheen = kSheen;
+    return s;
+}
+
+QRectF ledRect(int i)
+{
+    const qreal pitch = static_cast<qreal>(kColumn.height()) / kLeds;
+    return {kLedLeft, kColumn.height() - (i + 1) * pitch + kLedGap / 2, kColumn.width() - kLedLeft - 1,
+            pitch - kLedGap};
+}
+
+QImage drawBack()
+{
+    QImage image = canvas(kBack.width(), kBack.height());
+    QPainter p(&image);
+    prepare(p);
+    drawPanel(p, kPlate, kPlateRadius, plateStyle());
+    const bool mirrored[] = {false, true};
+    int n = 0;
+    for (const QPoint pos : {kLeftPos, kRightPos}) {
+        drawTrough(p, QRectF(pos.x() - 2, pos.y() - 2, kColumn.width() + 4, kColumn.height() + 4), 4, kTroughFill,
+                   kTroughShadow, kTroughLip);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(kInk.red(), kInk.green(), kInk.blue(), 22));
+        for (int i = 0; i < kLeds; ++i) {
+            QRectF r = ledRect(i);
+            if (mirrored[n])
+                r.moveLeft(kColumn.width() - r.right());
+            p.drawRoundedRect(r.translated(pos), 1.2, 1.2);
+        }
+        ++n;
+    }
+    p.setFont(font(10, true));
+    p.setPen(kInkDim);
+    p.drawText(QRectF(kLeftPos.x(), 119, kColumn.width(), 12), Qt::AlignCenter, QStringLiteral("L"));
+    p.drawText(QRectF(kRightPos.x(), 119, kColumn.width(), 12), Qt::AlignCenter, QStringLiteral("R"));
+    return image;
+}
+
+// Frame k lights the lowest k LEDs; scale ticks run down the left side.
+QImage drawColumnStrip()
+{
+    QImage image = canvas(kColumn.width(), kColumn.height() * kFrames);
+    QPainter p(&image);
+    prepare(p);
+    for (int frame = 0; frame < kFrames; ++frame) {
+        p.save();
+        p.translate(0, frame * kColumn.height());
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(kInk.red(), kInk.green(), kInk.blue(), 90));
+        for (int i = kTickEvery - 1; i < kLeds; i += kTickEvery) {
+            const QRectF led = ledRect(i);
+            p.drawRect(QRectF(0, led.center().y() - 0.6, 2.2, 1.2));
+        }
+        for (int i = 0; i < frame; ++i) {
+            const QColor c = i >= kHotFrom ? kCoral : i >= kWarmFrom ? kAmberDeep : kAmber;
+            QLinearGradient g(0, 0, kColumn.width(), 0);
+            g.setColorAt(0, c.lighter(125));
+            g.setColorAt(1, c);
+            p.setBrush(g);
+            p.drawRoundedRect(ledRect(i), 1.2, 1.2);
+        }
+        p.restore();
+    }
+    return image;
+}
+
+QImage drawGlass()
+{
+    QImage image = canvas(kBack.width(), kBack.height());
+    QPainter p(&image);
+    prepare(p);
+    p.setClipPath(roundedRect(kPlate.adjusted(1, 1, -1, -1), kPlateRadius - 1));
+    QPainterPath band;
+    band.moveTo(kPlate.left(), kPlate.top());
+    band.lineTo(kPlate.left() + kPlate.width() * 0.75, kPlate.top());
+    band.lineTo(kPlate.left(), kPlate.top() + kPlate.height() * 0.55);
+    band.closeSubpath();
+    QLinearGradient g(kPlate.topLeft(), QPointF(kPlate.left() + 30, kPlate.top() + 60));
+    g.setColorAt(0, QColor(255, 255, 255, 90));
+    g.setColorAt(1, QColor(255, 255, 255, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawPath(band);
+    return image;
+}
+
+} // namespace frosted
+
+} // namespace
+
+void buildMeterSkins(Bundle& bundle)
+{
+    {
+        using namespace graphite;
+        SkinFolder folder(bundle, "Meter Skins", "Nocturne");
+        const QImage bar = drawBar();
+        MeterLook look{drawBack(), Strip{bar, Anim::Meter, kSteps, "", kLeftPos},
+                       Strip{bar, Anim::Meter, kSteps, "", kRightPos}, Strip{drawGlass(), Anim::Meter, 1, "", {0, 0}}};
+        const std::string barFile = folder.png("bar.png", bar);
+        const QImage preview = onBackdrop(composeMeters(look, 70, 55), kPreviewWidth, kPreviewHeight,
+                                          palette::nocturne::kWallTop, palette::nocturne::kWallBottom);
+        writeMeterSkin(folder, look, folder.png("back.png", look.back), barFile, barFile,
+                       folder.png("glass.png", look.glass.image),
+                       About{"Nocturne", "Brevilune team",
+                             "Two segmented bars on a graphite plate, cyan turning amber and red near full scale.",
+                             folder.png("preview.png", preview), "https://brevilune.example/skins/nocturne",
+                             "skins@brevilune.example"});
+        SheetGroup& sheet = bundle.group(QStringLiteral("Meter Skins/Nocturne.ini"));
+        for (const auto& [l, r] : {std::pair{0, 0}, std::pair{35, 50}, std::pair{80, 70}, std::pair{100, 95}})
+            sheet.tiles.push_back({QStringLiteral("L %1 / R %2").arg(l).arg(r),
+                                   onBackdrop(composeMeters(look, l, r), kBack.width() + 40, kBack.height() + 36,
+                                              palette::nocturne::kWallTop, palette::nocturne::kWallBottom)});
+        sheet.tiles.push_back({QStringLiteral("preview"), preview});
+    }
+    {
+        using namespace frosted;
+        SkinFolder folder(bundle, "Meter Skins", "Daybreak");
+        const QImage column = drawColumnStrip();
+        MeterLook look{drawBack(), Strip{column, Anim::Frames, kFrames, "", kLeftPos},
+                       Strip{column, Anim::Frames, kFrames, "FlipHorizontal", kRightPos},
+                       Strip{drawGlass(), Anim::Meter, 1, "", {0, 0}}};
+        const std::string columnFile = folder.png("column.png", column);
+        const QImage preview = onBackdrop(composeMeters(look, 75, 60), kPreviewWidth, kPreviewHeight,
+                                          palette::daybreak::kWallTop, palette::daybreak::kWallBottom);
+        writeMeterSkin(folder, look, folder.png("back.png", look.back), columnFile, columnFile,
+                       folder.png("glass.png", look.glass.image),
+                       About{"Daybreak", "Brevilune team",
+                             "Two amber LED columns on frosted glass; the right column is the left one mirrored.",
+                             folder.png("preview.png", preview), "https://brevilune.example/skins/daybreak",
+                             "skins@brevilune.example"});
+        SheetGroup& sheet = bundle.group(QStringLiteral("Meter Skins/Daybreak.ini"));
+        for (const auto& [l, r] : {std::pair{0, 0}, std::pair{35, 50}, std::pair{80, 70}, std::pair{100, 95}})
+            sheet.tiles.push_back({QStringLiteral("L %1 / R %2").arg(l).arg(r),
+                                   onBackdrop(composeMeters(look, l, r), kBack.width() + 40, kBack.height() + 36,
+                                              palette::daybreak::kWallTop, palette::daybreak::kWallBottom)});
+        sheet.tiles.push_back({QStringLiteral("preview"), preview});
+    }
+}
+
+} // namespace brev::skingen

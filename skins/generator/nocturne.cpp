@@ -4,6 +4,7 @@
 
 #include "skins/generator/art.h"
 #include "skins/generator/glyphs.h"
+#include "skins/generator/palettes.h"
 #include "skins/generator/skin_parts.h"
 #include "skins/generator/skins.h"
 #include "skins/generator/sound.h"
@@ -20,29 +21,7 @@ namespace {
 
 const std::string kName = "Nocturne";
 
-// Palette
-const QColor kPanelTop{48, 54, 63, 236};
-const QColor kPanelBottom{22, 25, 31, 246};
-const QColor kEdge{6, 8, 11, 210};
-const QColor kRim{255, 255, 255, 48};
-const QColor kShadow{0, 0, 0, 150};
-const QColor kSheen{255, 255, 255, 16};
-const QColor kCyan{52, 214, 240};
-const QColor kCyanDeep{0, 132, 176};
-const QColor kIce{214, 250, 255};
-const QColor kSun{255, 208, 112};
-const QColor kSunDeep{232, 146, 46};
-const QColor kText{232, 244, 248};
-const QColor kTextDim{138, 154, 168};
-const QColor kWell{12, 15, 19, 235};
-const QColor kTrough{9, 11, 14, 230};
-const QColor kTroughShadow{0, 0, 0, 170};
-const QColor kTroughLip{255, 255, 255, 34};
-const QColor kGlyphDim{255, 255, 255, 40};
-const QColor kAlert{255, 92, 110};
-const QColor kGood{84, 232, 156};
-const QColor kWallTop{38, 52, 86};
-const QColor kWallBottom{12, 16, 28};
+using namespace palette::nocturne;
 
 // Toast popups (volume, brightness, mute, CD, battery, device, power)
 constexpr int kToastWidth = 300;
