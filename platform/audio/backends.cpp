@@ -1,0 +1,7 @@
+#include "platform/audio/backends.h"
+
+namespace brev::audio {
+
+AudioBackends CreateSystemAudioBackends() { return {CreatePulseEndpoint(), CreateAlsaMixer()}; }
+
+}  // namespace brev::audio

@@ -1,0 +1,737 @@
+// The default sink of the sound server, through libpulse's threaded mainloop.
+//
+// How the two threads meet, and why:
+// - libpulse runs every callback on its own thread with the mainloop lock
+//   held. Our change callback may block that thread (its receiver sends a
+//   window message to the user-interface thread and waits for it), so the
+//   user-interface thread must never take that lock or wait for that thread:
+//   it would wait for a thread that waits for it.
+// - So the user-interface side only touches atomics (the cache), a queue
+//   guarded by a leaf mutex (held for a push or a swap, never across a call
+//   out) and an eventfd that wakes the pulse thread. The pulse thread does
+//   all libpulse work.
+// - Setters write the value they asked for into the cache at once, so a read
+//   right after a write sees it. While such writes are in flight, sink
+//   reports from the server are not copied into the cache (they may predate
+//   the write); once the server has acknowledged the last write, a fresh
+//   report is asked for and the cache follows the server again.
+
+#include <pulse/pulseaudio.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/audio/endpoint.h"
+
+namespace brev::audio {
+
+namespace {
+
+// Peak samples per second per channel; readers sample every 50 ms.
+constexpr uint32_t kPeakRate = 40;
+// Without reads for this long the peak stream stops, so an idle program does
+// not wake for audio.
+constexpr std::int64_t kPeakIdleMs = 1000;
+constexpr pa_usec_t kPeakIdleCheckUs = 500 * PA_USEC_PER_MSEC;
+constexpr pa_usec_t kFirstRetryUs = 250 * PA_USEC_PER_MSEC;
+constexpr pa_usec_t kMaxRetryUs = 2000 * PA_USEC_PER_MSEC;
+// How long Initialize waits for the first report of the sink.
+constexpr auto kInitialReportWait = std::chrono::milliseconds(3000);
+
+std::int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+struct MainloopDeleter {
+    void operator()(pa_threaded_mainloop* m) const {
+        pa_threaded_mainloop_stop(m);
+        pa_threaded_mainloop_free(m);
+    }
+};
+using MainloopPtr = std::unique_ptr<pa_threaded_mainloop, MainloopDeleter>;
+
+struct ContextDeleter {
+    void operator()(pa_context* c) const {
+        pa_context_set_state_callback(c, nullptr, nullptr);
+        pa_context_set_subscribe_callback(c, nullptr, nullptr);
+        pa_context_disconnect(c);
+        pa_context_unref(c);
+    }
+};
+using ContextPtr = std::unique_ptr<pa_context, ContextDeleter>;
+
+struct StreamDeleter {
+    void operator()(pa_stream* s) const {
+        pa_stream_set_read_callback(s, nullptr, nullptr);
+        pa_stream_set_state_callback(s, nullptr, nullptr);
+        pa_stream_set_suspended_callback(s, nullptr, nullptr);
+        if (PA_STREAM_IS_GOOD(pa_stream_get_state(s))) pa_stream_disconnect(s);
+        pa_stream_unref(s);
+    }
+};
+using StreamPtr = std::unique_ptr<pa_stream, StreamDeleter>;
+
+// Operations are fire-and-forget here; their callbacks carry the result.
+void Drop(pa_operation* op) {
+    if (op) pa_operation_unref(op);
+}
+
+class TimeEvent {
+public:
+    TimeEvent() = default;
+    TimeEvent(pa_mainloop_api* api, pa_time_event* e) : m_api(api), m_event(e) {}
+    ~TimeEvent() { Reset(); }
+    TimeEvent(TimeEvent&& o) noexcept : m_api(o.m_api), m_event(std::exchange(o.m_event, nullptr)) {}
+    TimeEvent& operator=(TimeEvent&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            m_api = o.m_api;
+            m_event = std::exchange(o.m_event, nullptr);
+        }
+        return *this;
+    }
+    TimeEvent(const TimeEvent&) = delete;
+    TimeEvent& operator=(const TimeEvent&) = delete;
+    explicit operator bool() const { return m_event != nullptr; }
+    void Restart(pa_usec_t fromNow) {
+        timeval tv{};
+        pa_gettimeofday(&tv);
+        pa_timeval_add(&tv, fromNow);
+        m_api->time_restart(m_event, &tv);
+    }
+    void Reset() {
+        if (m_event) m_api->time_free(std::exchange(m_event, nullptr));
+    }
+
+private:
+    pa_mainloop_api* m_api = nullptr;
+    pa_time_event* m_event = nullptr;
+};
+
+class IoEvent {
+public:
+    IoEvent() = default;
+    IoEvent(pa_mainloop_api* api, pa_io_event* e) : m_api(api), m_event(e) {}
+    ~IoEvent() {
+        if (m_event) m_api->io_free(m_event);
+    }
+    IoEvent(const IoEvent&) = delete;
+    IoEvent& operator=(const IoEvent&) = delete;
+    IoEvent& operator=(IoEvent&& o) noexcept {
+        if (this != &o) {
+            if (m_event) m_api->io_free(m_event);
+            m_api = o.m_api;
+            m_event = std::exchange(o.m_event, nullptr);
+        }
+        return *this;
+    }
+
+private:
+    pa_mainloop_api* m_api = nullptr;
+    pa_io_event* m_event = nullptr;
+};
+
+class EventFd {
+public:
+    EventFd() : m_fd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+    ~EventFd() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    EventFd(const EventFd&) = delete;
+    EventFd& operator=(const EventFd&) = delete;
+    [[nodiscard]] int Get() const { return m_fd; }
+    void Signal() const {
+        const std::uint64_t one = 1;
+        // A full counter still wakes the reader; nothing to do on failure.
+        [[maybe_unused]] const auto n = ::write(m_fd, &one, sizeof one);
+    }
+    void Clear() const {
+        std::uint64_t value = 0;
+        [[maybe_unused]] const auto n = ::read(m_fd, &value, sizeof value);
+    }
+
+private:
+    int m_fd = -1;
+};
+
+pa_volume_t RawOf(float scalar) {
+    const double raw = std::ceil(static_cast<double>(scalar) * PA_VOLUME_NORM - 1e-3);
+    // The ceiling makes the value read back truncate to the points it was
+    // set from: 0.29 must not come back as 0.28999.
+    return static_cast<pa_volume_t>(std::clamp(raw, 0.0, static_cast<double>(PA_VOLUME_NORM)));
+}
+
+float ScalarOf(const pa_cvolume& cv) {
+    // A sink boosted past its normal volume reads as full volume.
+    const double s = static_cast<double>(pa_cvolume_max(&cv)) / PA_VOLUME_NORM;
+    return static_cast<float>(std::min(1.0, s));
+}
+
+struct Command {
+    enum class Kind { SetVolume, SetMute, StartPeaks } kind = Kind::SetVolume;
+    float scalar = 0.0f;
+    bool mute = false;
+    std::uint32_t epoch = 0;
+};
+
+// Everything shared between the two threads plus what the pulse thread owns.
+// Kept apart from the endpoint object so that it can outlive it (see the
+// endpoint's destructor).
+class Core {
+public:
+    explicit Core(IEndpoint::ChangeCallback onChange) : m_onChange(std::move(onChange)) {}
+    ~Core() {
+        // The thread goes first, then what it used, in reverse order of use.
+        if (m_mainloop) pa_threaded_mainloop_stop(m_mainloop.get());
+        m_peakStream.reset();
+        m_context.reset();
+        m_idleTimer.Reset();
+        m_retryTimer.Reset();
+        m_wakeEvent = IoEvent();
+    }
+    Core(const Core&) = delete;
+    Core& operator=(const Core&) = delete;
+
+    BOOL Start();
+    void WaitForFirstReport();
+
+    // --- user-interface side: never blocks on the pulse thread ---
+    BOOL RequestVolume(float scalar, bool relative);
+    void RequestMute(bool mute);
+    void NotePeakRead();
+
+    std::atomic<bool> deliver{false};
+    std::atomic<int> inCallback{0};
+
+    std::atomic<bool> bound{false};
+    std::atomic<float> scalar{0.0f};
+    std::atomic<bool> muted{false};
+    std::atomic<UINT> channels{0};
+    std::array<std::atomic<float>, kMaxChannels> peaks{};
+
+private:
+    void Enqueue(const Command& c);
+
+    // --- pulse thread ---
+    static void OnWake(pa_mainloop_api*, pa_io_event*, int, pa_io_event_flags_t, void* self);
+    static void OnContextState(pa_context* c, void* self);
+    static void OnSubscribe(pa_context* c, pa_subscription_event_type_t t, uint32_t index, void* self);
+    static void OnServerInfo(pa_context* c, const pa_server_info* info, void* self);
+    static void OnSinkInfo(pa_context* c, const pa_sink_info* info, int eol, void* self);
+    static void OnAck(pa_context* c, int success, void* self);
+    static void OnRetry(pa_mainloop_api*, pa_time_event*, const timeval*, void* self);
+    static void OnPeakIdleCheck(pa_mainloop_api*, pa_time_event*, const timeval*, void* self);
+    static void OnPeakData(pa_stream* s, size_t nbytes, void* self);
+    static void OnPeakSuspended(pa_stream* s, void* self);
+
+    void Connect();
+    void ConnectionLost();
+    void Unbind();
+    void QueryDefaultSink();
+    void Apply(const pa_sink_info& info);
+    void Run(const Command& c);
+    void Delivered(BOOL isMuted, float value);
+    void StartPeaks();
+    void StopPeaks();
+    void ZeroPeaks();
+    void SignalFirstReport();
+    void FinishWrite();
+
+    IEndpoint::ChangeCallback m_onChange;
+
+    MainloopPtr m_mainloop;
+    pa_mainloop_api* m_api = nullptr;
+    EventFd m_wake;
+    IoEvent m_wakeEvent;
+    TimeEvent m_retryTimer;
+    TimeEvent m_idleTimer;
+    ContextPtr m_context;
+    StreamPtr m_peakStream;
+
+    // Writers of the cache (and the pending count) take this leaf lock.
+    std::mutex m_cacheMutex;
+    int m_pendingWrites = 0;
+    std::uint32_t m_epoch = 0;  // bumped when a connection is lost
+
+    std::mutex m_queueMutex;
+    std::vector<Command> m_queue;
+
+    std::atomic<bool> m_peaksActive{false};
+    std::atomic<std::int64_t> m_lastPeakReadMs{0};
+
+    std::mutex m_firstMutex;
+    std::condition_variable m_firstCv;
+    bool m_firstReportDone = false;
+
+    // Pulse-thread state.
+    bool m_lost = false;
+    pa_usec_t m_retryDelay = kFirstRetryUs;
+    uint32_t m_sinkIndex = PA_INVALID_INDEX;
+    std::string m_monitorName;
+    pa_channel_map m_channelMap{};
+    pa_cvolume m_sinkVolume{};
+    bool m_haveSeen = false;
+    pa_cvolume m_lastVolume{};
+    bool m_lastMute = false;
+};
+
+BOOL Core::Start() {
+    if (m_wake.Get() < 0) return FALSE;
+    m_mainloop.reset(pa_threaded_mainloop_new());
+    if (!m_mainloop) return FALSE;
+    m_api = pa_threaded_mainloop_get_api(m_mainloop.get());
+    // No thread runs yet, so these need no lock.
+    m_wakeEvent = IoEvent(m_api, m_api->io_new(m_api, m_wake.Get(), PA_IO_EVENT_INPUT, &Core::OnWake, this));
+    Connect();
+    if (pa_threaded_mainloop_start(m_mainloop.get()) < 0) {
+        m_context.reset();
+        m_wakeEvent = IoEvent();
+        m_mainloop.reset();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void Core::WaitForFirstReport() {
+    // Bounded: this runs on the user-interface thread, which must never wait
+    // on the pulse thread for long. No change is delivered before it ends.
+    std::unique_lock lock(m_firstMutex);
+    m_firstCv.wait_for(lock, kInitialReportWait, [this] { return m_firstReportDone; });
+}
+
+void Core::SignalFirstReport() {
+    {
+        std::lock_guard lock(m_firstMutex);
+        if (m_firstReportDone) return;
+        m_firstReportDone = true;
+    }
+    m_firstCv.notify_all();
+}
+
+BOOL Core::RequestVolume(float value, bool relative) {
+    std::uint32_t epoch = 0;
+    {
+        std::lock_guard lock(m_cacheMutex);
+        if (!bound.load()) return FALSE;
+        if (relative) value = std::clamp(scalar.load() + value, 0.0f, 1.0f);
+        ++m_pendingWrites;
+        scalar.store(value);
+        epoch = m_epoch;
+    }
+    Enqueue({Command::Kind::SetVolume, value, false, epoch});
+    return TRUE;
+}
+
+void Core::RequestMute(bool mute) {
+    std::uint32_t epoch = 0;
+    {
+        std::lock_guard lock(m_cacheMutex);
+        if (!bound.load()) return;
+        ++m_pendingWrites;
+        muted.store(mute);
+        epoch = m_epoch;
+    }
+    Enqueue({Command::Kind::SetMute, 0.0f, mute, epoch});
+}
+
+void Core::NotePeakRead() {
+    m_lastPeakReadMs.store(NowMs());
+    if (bound.load() && !m_peaksActive.exchange(true)) Enqueue({Command::Kind::StartPeaks, 0.0f, false, 0});
+}
+
+void Core::Enqueue(const Command& c) {
+    {
+        std::lock_guard lock(m_queueMutex);
+        m_queue.push_back(c);
+    }
+    m_wake.Signal();
+}
+
+// ---------------------------------------------------------------- pulse thread
+
+void Core::OnWake(pa_mainloop_api*, pa_io_event*, int, pa_io_event_flags_t, void* self) {
+    auto* core = static_cast<Core*>(self);
+    core->m_wake.Clear();
+    std::vector<Command> work;
+    {
+        std::lock_guard lock(core->m_queueMutex);
+        work.swap(core->m_queue);
+    }
+    for (const Command& c : work) core->Run(c);
+}
+
+void Core::Run(const Command& c) {
+    if (c.kind == Command::Kind::StartPeaks) {
+        StartPeaks();
+        return;
+    }
+    {
+        std::lock_guard lock(m_cacheMutex);
+        // Written before the connection was lost: its count went with it.
+        if (c.epoch != m_epoch) return;
+    }
+    pa_operation* op = nullptr;
+    if (m_context && m_sinkIndex != PA_INVALID_INDEX) {
+        if (c.kind == Command::Kind::SetVolume) {
+            pa_cvolume cv = m_sinkVolume;
+            // Scaling keeps the balance between the channels.
+            pa_cvolume_scale(&cv, RawOf(c.scalar));
+            m_sinkVolume = cv;
+            op = pa_context_set_sink_volume_by_index(m_context.get(), m_sinkIndex, &cv, &Core::OnAck, this);
+        } else {
+            op = pa_context_set_sink_mute_by_index(m_context.get(), m_sinkIndex, c.mute ? 1 : 0, &Core::OnAck, this);
+        }
+    }
+    if (op) {
+        Drop(op);
+    } else {
+        FinishWrite();  // could not be sent; let the cache follow the server again
+    }
+}
+
+void Core::OnAck(pa_context*, int, void* self) { static_cast<Core*>(self)->FinishWrite(); }
+
+void Core::FinishWrite() {
+    int left = 0;
+    {
+        std::lock_guard lock(m_cacheMutex);
+        if (m_pendingWrites > 0) --m_pendingWrites;
+        left = m_pendingWrites;
+    }
+    if (left != 0 || !m_context) return;
+    // The last write is through: the next report shows the server's state.
+    if (m_sinkIndex != PA_INVALID_INDEX) {
+        Drop(pa_context_get_sink_info_by_index(m_context.get(), m_sinkIndex, &Core::OnSinkInfo, this));
+    } else {
+        QueryDefaultSink();
+    }
+}
+
+void Core::Connect() {
+    m_lost = false;
+    m_context.reset(pa_context_new(m_api, "Brevilune"));
+    if (!m_context) {
+        ConnectionLost();
+        return;
+    }
+    pa_context_set_state_callback(m_context.get(), &Core::OnContextState, this);
+    // No autospawn: a server that is not there is waited for, not started.
+    if (pa_context_connect(m_context.get(), nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) ConnectionLost();
+}
+
+void Core::OnContextState(pa_context* c, void* self) {
+    auto* core = static_cast<Core*>(self);
+    switch (pa_context_get_state(c)) {
+    case PA_CONTEXT_READY:
+        core->m_retryDelay = kFirstRetryUs;
+        pa_context_set_subscribe_callback(c, &Core::OnSubscribe, self);
+        Drop(pa_context_subscribe(
+            c, static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SERVER), nullptr,
+            nullptr));
+        core->QueryDefaultSink();
+        break;
+    case PA_CONTEXT_FAILED:
+    case PA_CONTEXT_TERMINATED:
+        core->ConnectionLost();
+        break;
+    default:
+        break;
+    }
+}
+
+void Core::ConnectionLost() {
+    if (m_lost) return;
+    m_lost = true;
+    Unbind();
+    {
+        std::lock_guard lock(m_cacheMutex);
+        m_pendingWrites = 0;  // the server will not answer them now
+        ++m_epoch;
+    }
+    SignalFirstReport();
+    // The dead context is freed by the retry, outside its own callback.
+    if (!m_retryTimer) {
+        timeval tv{};
+        pa_gettimeofday(&tv);
+        pa_timeval_add(&tv, m_retryDelay);
+        m_retryTimer = TimeEvent(m_api, m_api->time_new(m_api, &tv, &Core::OnRetry, this));
+    } else {
+        m_retryTimer.Restart(m_retryDelay);
+    }
+    m_retryDelay = std::min(m_retryDelay * 2, kMaxRetryUs);
+}
+
+void Core::OnRetry(pa_mainloop_api*, pa_time_event*, const timeval*, void* self) {
+    // Time events fire once; the next loss arms this one again.
+    static_cast<Core*>(self)->Connect();
+}
+
+void Core::Unbind() {
+    StopPeaks();
+    m_sinkIndex = PA_INVALID_INDEX;
+    {
+        std::lock_guard lock(m_cacheMutex);
+        bound.store(false);
+        scalar.store(0.0f);
+        muted.store(false);
+        channels.store(0);
+    }
+}
+
+void Core::QueryDefaultSink() {
+    if (m_context) Drop(pa_context_get_server_info(m_context.get(), &Core::OnServerInfo, this));
+}
+
+void Core::OnServerInfo(pa_context* c, const pa_server_info* info, void* self) {
+    auto* core = static_cast<Core*>(self);
+    if (!info || !info->default_sink_name || !*info->default_sink_name) {
+        core->SignalFirstReport();  // no sink yet; a new one will be noticed
+        return;
+    }
+    Drop(pa_context_get_sink_info_by_name(c, info->default_sink_name, &Core::OnSinkInfo, self));
+}
+
+void Core::OnSinkInfo(pa_context*, const pa_sink_info* info, int eol, void* self) {
+    auto* core = static_cast<Core*>(self);
+    if (eol < 0) core->SignalFirstReport();  // the sink went away before we asked
+    if (eol != 0 || !info) return;
+    core->Apply(*info);
+}
+
+void Core::Apply(const pa_sink_info& info) {
+    if (m_sinkIndex != PA_INVALID_INDEX && info.index != m_sinkIndex) return;  // a stale answer
+    m_sinkIndex = info.index;
+    m_monitorName = info.monitor_source_name ? info.monitor_source_name : "";
+    m_channelMap = info.channel_map;
+    const float value = ScalarOf(info.volume);
+    const bool isMuted = info.mute != 0;
+    {
+        std::lock_guard lock(m_cacheMutex);
+        if (m_pendingWrites == 0) {
+            m_sinkVolume = info.volume;
+            scalar.store(value);
+            muted.store(isMuted);
+        }
+        channels.store(std::min<UINT>(info.volume.channels, kMaxChannels));
+        bound.store(true);
+    }
+    const bool changed = m_haveSeen && (!pa_cvolume_equal(&m_lastVolume, &info.volume) || m_lastMute != isMuted);
+    m_lastVolume = info.volume;
+    m_lastMute = isMuted;
+    m_haveSeen = true;
+    SignalFirstReport();
+    if (changed) Delivered(isMuted ? TRUE : FALSE, value);
+}
+
+void Core::Delivered(BOOL isMuted, float value) {
+    // Counted before the flag is read, so a destructor that clears the flag
+    // and then sees no callback running knows none will start.
+    inCallback.fetch_add(1);
+    if (deliver.load() && m_onChange) m_onChange(isMuted, value);
+    inCallback.fetch_sub(1);
+}
+
+void Core::OnSubscribe(pa_context* c, pa_subscription_event_type_t t, uint32_t index, void* self) {
+    auto* core = static_cast<Core*>(self);
+    const auto facility = t & PA_SUBSCRIPTION_EVENT_FACILITY_MASK;
+    const auto type = t & PA_SUBSCRIPTION_EVENT_TYPE_MASK;
+    const bool bound = core->m_sinkIndex != PA_INVALID_INDEX;
+    if (facility == PA_SUBSCRIPTION_EVENT_SINK) {
+        if (bound && index == core->m_sinkIndex) {
+            if (type == PA_SUBSCRIPTION_EVENT_CHANGE) {
+                Drop(pa_context_get_sink_info_by_index(c, index, &Core::OnSinkInfo, self));
+            } else if (type == PA_SUBSCRIPTION_EVENT_REMOVE) {
+                // Our device is gone; carry on with whatever is the default now.
+                core->Unbind();
+                core->QueryDefaultSink();
+            }
+        } else if (!bound && type == PA_SUBSCRIPTION_EVENT_NEW) {
+            core->QueryDefaultSink();
+        }
+    } else if (facility == PA_SUBSCRIPTION_EVENT_SERVER && !bound) {
+        core->QueryDefaultSink();
+    }
+}
+
+void Core::StartPeaks() {
+    if (m_peakStream) return;
+    if (!m_context || m_sinkIndex == PA_INVALID_INDEX || m_monitorName.empty() || !pa_channel_map_valid(&m_channelMap)) {
+        m_peaksActive.store(false);
+        return;
+    }
+    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, kPeakRate, m_channelMap.channels};
+    m_peakStream.reset(pa_stream_new(m_context.get(), "Brevilune peaks", &spec, &m_channelMap));
+    if (!m_peakStream) {
+        m_peaksActive.store(false);
+        return;
+    }
+    pa_stream_set_read_callback(m_peakStream.get(), &Core::OnPeakData, this);
+    pa_stream_set_suspended_callback(m_peakStream.get(), &Core::OnPeakSuspended, this);
+    pa_buffer_attr attr{};
+    attr.maxlength = static_cast<uint32_t>(-1);
+    attr.tlength = attr.prebuf = attr.minreq = static_cast<uint32_t>(-1);
+    attr.fragsize = static_cast<uint32_t>(pa_frame_size(&spec));  // one frame: every peak as it comes
+    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_PEAK_DETECT | PA_STREAM_ADJUST_LATENCY |
+                                                      PA_STREAM_DONT_MOVE | PA_STREAM_DONT_INHIBIT_AUTO_SUSPEND);
+    if (pa_stream_connect_record(m_peakStream.get(), m_monitorName.c_str(), &attr, flags) < 0) {
+        m_peakStream.reset();
+        m_peaksActive.store(false);
+        return;
+    }
+    if (!m_idleTimer) {
+        timeval tv{};
+        pa_gettimeofday(&tv);
+        pa_timeval_add(&tv, kPeakIdleCheckUs);
+        m_idleTimer = TimeEvent(m_api, m_api->time_new(m_api, &tv, &Core::OnPeakIdleCheck, this));
+    } else {
+        m_idleTimer.Restart(kPeakIdleCheckUs);
+    }
+}
+
+void Core::StopPeaks() {
+    m_peakStream.reset();
+    m_idleTimer.Reset();
+    ZeroPeaks();
+    m_peaksActive.store(false);
+}
+
+void Core::ZeroPeaks() {
+    for (auto& p : peaks) p.store(0.0f);
+}
+
+void Core::OnPeakIdleCheck(pa_mainloop_api*, pa_time_event*, const timeval*, void* self) {
+    auto* core = static_cast<Core*>(self);
+    if (NowMs() - core->m_lastPeakReadMs.load() > kPeakIdleMs) {
+        core->m_peakStream.reset();
+        core->ZeroPeaks();
+        core->m_peaksActive.store(false);
+        return;  // the timer stays disarmed until the stream starts again
+    }
+    core->m_idleTimer.Restart(kPeakIdleCheckUs);
+}
+
+void Core::OnPeakSuspended(pa_stream* s, void* self) {
+    // A suspended device plays nothing; the last peaks must not linger.
+    if (pa_stream_is_suspended(s) > 0) static_cast<Core*>(self)->ZeroPeaks();
+}
+
+void Core::OnPeakData(pa_stream* s, size_t, void* self) {
+    auto* core = static_cast<Core*>(self);
+    const UINT n = std::min<UINT>(pa_stream_get_sample_spec(s)->channels, kMaxChannels);
+    const size_t frameBytes = sizeof(float) * n;
+    while (pa_stream_readable_size(s) > 0) {
+        const void* data = nullptr;
+        size_t bytes = 0;
+        if (pa_stream_peek(s, &data, &bytes) < 0 || bytes == 0) return;
+        if (data && frameBytes > 0) {
+            std::array<float, kMaxChannels> loudest{};
+            const auto* p = static_cast<const unsigned char*>(data);
+            for (size_t off = 0; off + frameBytes <= bytes; off += frameBytes) {
+                float frame[kMaxChannels];
+                std::memcpy(frame, p + off, frameBytes);
+                for (UINT ch = 0; ch < n; ++ch) loudest[ch] = std::max(loudest[ch], std::fabs(frame[ch]));
+            }
+            for (UINT ch = 0; ch < n; ++ch) core->peaks[ch].store(std::min(loudest[ch], 1.0f));
+        }
+        pa_stream_drop(s);
+    }
+}
+
+// ----------------------------------------------------------------- the endpoint
+
+class PulseEndpoint final : public IEndpoint {
+public:
+    PulseEndpoint() = default;
+    ~PulseEndpoint() override;
+    PulseEndpoint(const PulseEndpoint&) = delete;
+    PulseEndpoint& operator=(const PulseEndpoint&) = delete;
+
+    BOOL Initialize(ChangeCallback onChange) override;
+    [[nodiscard]] float GetScalar() const override { return m_core ? m_core->scalar.load() : 0.0f; }
+    BOOL SetScalar(float value) override;
+    void StepUp() override {
+        if (m_core) m_core->RequestVolume(kEndpointStep, true);
+    }
+    void StepDown() override {
+        if (m_core) m_core->RequestVolume(-kEndpointStep, true);
+    }
+    [[nodiscard]] BOOL GetMute() const override { return m_core && m_core->muted.load() ? TRUE : FALSE; }
+    void SetMute(BOOL mute) override {
+        if (m_core) m_core->RequestMute(mute != FALSE);
+    }
+    [[nodiscard]] float GetPeak() override;
+    [[nodiscard]] UINT GetChannelCount() override { return m_core ? m_core->channels.load() : 0; }
+    UINT GetChannelPeaks(float* out, UINT count) override;
+
+private:
+    std::unique_ptr<Core> m_core;
+};
+
+PulseEndpoint::~PulseEndpoint() {
+    if (!m_core) return;
+    m_core->deliver.store(false);
+    // A callback in flight may be waiting for this very thread (a message
+    // sent to one of our windows). Stopping the pulse thread now would wait
+    // for it for ever, so give it a moment, and if it is still stuck leave
+    // the connection to the end of the process rather than hang.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (m_core->inCallback.load() != 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            [[maybe_unused]] Core* leftToProcessExit = m_core.release();
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    m_core.reset();
+}
+
+BOOL PulseEndpoint::Initialize(ChangeCallback onChange) {
+    if (m_core) return TRUE;
+    auto core = std::make_unique<Core>(std::move(onChange));
+    if (!core->Start()) return FALSE;
+    core->WaitForFirstReport();
+    core->deliver.store(true);
+    m_core = std::move(core);
+    return TRUE;
+}
+
+BOOL PulseEndpoint::SetScalar(float value) {
+    if (!m_core || !(value >= 0.0f && value <= 1.0f)) return FALSE;
+    return m_core->RequestVolume(value, false);
+}
+
+float PulseEndpoint::GetPeak() {
+    if (!m_core) return 0.0f;
+    m_core->NotePeakRead();
+    float loudest = 0.0f;
+    const UINT n = m_core->channels.load();
+    for (UINT ch = 0; ch < n; ++ch) loudest = std::max(loudest, m_core->peaks[ch].load());
+    return loudest;
+}
+
+UINT PulseEndpoint::GetChannelPeaks(float* out, UINT count) {
+    if (!m_core) return 0;
+    m_core->NotePeakRead();
+    const UINT n = std::min(count, m_core->channels.load());
+    for (UINT ch = 0; ch < n; ++ch) out[ch] = m_core->peaks[ch].load();
+    return n;
+}
+
+}  // namespace
+
+std::unique_ptr<IEndpoint> CreatePulseEndpoint() { return std::make_unique<PulseEndpoint>(); }
+
+}  // namespace brev::audio
