@@ -327,6 +327,8 @@ BOOL Core::RequestVolume(float value, bool relative) {
         std::lock_guard lock(m_cacheMutex);
         if (!bound.load()) return FALSE;
         if (relative) value = std::clamp(scalar.load() + value, 0.0f, 1.0f);
+        // What the server will report for it, so reads agree before and after.
+        value = static_cast<float>(static_cast<double>(RawOf(value)) / PA_VOLUME_NORM);
         ++m_pendingWrites;
         scalar.store(value);
         epoch = m_epoch;
