@@ -117,7 +117,7 @@ QByteArray encodePng(const QImage& image)
     QBuffer buffer(&out);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
-    writer.setCompression(9);
+    writer.setQuality(40); // for PNG: zlib level 5, lossless as always
     QImage clean = image.convertToFormat(QImage::Format_ARGB32);
     clean.setDotsPerMeterX(2835);
     clean.setDotsPerMeterY(2835);
