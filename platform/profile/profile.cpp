@@ -21,6 +21,8 @@
 namespace brev {
 namespace {
 
+using profile::UniqueFd;
+
 // The file's text; nullopt when it cannot be read. A missing file reads as
 // empty text with `exists` false.
 struct Loaded {
@@ -176,6 +178,10 @@ BOOL ModifyFile(const char* file, Edit&& edit) {
     const std::string target = WriteTarget(file);
     const std::string lockPath = target + ".lock";
     UniqueFd lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666));
+    if (!lock.Valid() && errno == EACCES) {
+        // A lock file another user made: flock needs no write access to it.
+        lock.Reset(::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    }
     if (!lock.Valid()) {
         return FALSE;
     }

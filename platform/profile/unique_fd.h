@@ -1,11 +1,12 @@
 #pragma once
-// Owner of one POSIX file descriptor; closes it when dropped.
+// Owner of one POSIX file descriptor; closes it when dropped. Kept in the
+// profile layer's own namespace: it is a detail of this layer.
 
 #include <unistd.h>
 
 #include <utility>
 
-namespace brev {
+namespace brev::profile {
 
 class UniqueFd {
 public:
@@ -44,4 +45,4 @@ private:
     int fd_ = -1;
 };
 
-}  // namespace brev
+}  // namespace brev::profile
