@@ -45,7 +45,7 @@ private:
     std::optional<std::string> old_;
 };
 
-TEST(SettingsTest, NoFileGivesEachProgramItsOwnDefault) {
+TEST(SettingsFileTest, NoFileGivesEachProgramItsOwnDefault) {
     test::TempDir folder;
     const CIni ini(SettingsFilePath(folder.path()).c_str());
     EXPECT_EQ(ini.ReadInt(kSectionSettings, kNotifyVolume, agent_default::kNotifyVolume), 1);
@@ -56,7 +56,7 @@ TEST(SettingsTest, NoFileGivesEachProgramItsOwnDefault) {
     EXPECT_EQ(ini.ReadInt(kSectionSettings, kIdleTimer, page_default::kIdleTimer), 5);
 }
 
-TEST(SettingsTest, KeysWithBlanksRoundTrip) {
+TEST(SettingsFileTest, KeysWithBlanksRoundTrip) {
     test::TempDir folder;
     CIni ini(SettingsFilePath(folder.path()).c_str());
     ASSERT_TRUE(ini.WriteString(kSectionSettings, kMixerName, "pavucontrol"));
@@ -67,7 +67,7 @@ TEST(SettingsTest, KeysWithBlanksRoundTrip) {
     EXPECT_EQ(ini.ReadInt("SETTINGS", "idle timer", 0), 7);
 }
 
-TEST(SettingsTest, SettingsProgramSpellingIsFoundByAgent) {
+TEST(SettingsFileTest, SettingsProgramSpellingIsFoundByAgent) {
     test::TempDir folder;
     CIni page(SettingsFilePath(folder.path()).c_str());
     CIni agent(SettingsFilePath(folder.path()).c_str());
@@ -90,7 +90,7 @@ TEST(SettingsTest, SettingsProgramSpellingIsFoundByAgent) {
     EXPECT_EQ(agent.ListKeyNames(kSectionHotKeys, keys), 36u);  // one entry per key, not one per spelling
 }
 
-TEST(SettingsTest, HotkeyIdentifiersAndNames) {
+TEST(SettingsFileTest, HotkeyIdentifiersAndNames) {
     struct Expected {
         const char* name;
         UINT id;
@@ -113,7 +113,7 @@ TEST(SettingsTest, HotkeyIdentifiersAndNames) {
     EXPECT_EQ(HotkeyKeyName("VOLUP", kModifierWord), "VOLUP MODIFIER");
 }
 
-TEST(SettingsTest, ModifierAndHotkeyFieldValues) {
+TEST(SettingsFileTest, ModifierAndHotkeyFieldValues) {
     struct Case {
         bool win, ctrl, alt, shift;
         UINT modifier;
@@ -135,18 +135,18 @@ TEST(SettingsTest, ModifierAndHotkeyFieldValues) {
     EXPECT_EQ(ini.ReadString(kSectionHotKeys, "Mute hotkey"), "628");
 }
 
-TEST(SettingsTest, FadeSpeedBySelection) {
+TEST(SettingsFileTest, FadeSpeedBySelection) {
     EXPECT_EQ(kFadeSpeedBySelect[0], 6);
     EXPECT_EQ(kFadeSpeedBySelect[1], agent_default::kFadeSpeed);
     EXPECT_EQ(kFadeSpeedBySelect[2], 18);
 }
 
-TEST(SettingsTest, SettingsFileBesideThePrograms) {
+TEST(SettingsFileTest, SettingsFileBesideThePrograms) {
     EXPECT_EQ(SettingsFilePath("/opt/Brevilune"), "/opt/Brevilune/Settings.ini");
     EXPECT_EQ(SettingsFilePath("/home/u/my progs"), "/home/u/my progs/Settings.ini");
 }
 
-TEST(SettingsTest, AgentProfilePath) {
+TEST(SettingsFileTest, AgentProfilePath) {
     {
         ScopedEnv config("XDG_CONFIG_HOME", "/cfg");
         ScopedEnv home("HOME", "/home/u");
@@ -169,7 +169,7 @@ TEST(SettingsTest, AgentProfilePath) {
     }
 }
 
-TEST(SettingsTest, AgentProfileDriveTable) {
+TEST(SettingsFileTest, AgentProfileDriveTable) {
     test::TempDir folder;
     ScopedEnv config("XDG_CONFIG_HOME", folder.path().c_str());
     const std::string path = AgentProfilePath();
