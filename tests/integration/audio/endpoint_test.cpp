@@ -1,0 +1,164 @@
+// The newer path against a real sound server: volume, mute, notices, peaks.
+
+#include <gtest/gtest.h>
+
+#include "tests/integration/audio/audio_fixture.h"
+#include "tests/support/process/temp_dir.h"
+
+namespace brev::test {
+namespace {
+
+constexpr VolumeAPIOptions kEndpoint{AudioPath::Endpoint, MixerVolumeUnits::Points};
+
+class EndpointTest : public PulseTest {};
+
+TEST_F(EndpointTest, InitializeReadsTheDefaultSink) {
+    ASSERT_TRUE(server.SetSinkVolume({"19660"}));  // 0.29998 of full volume
+    ASSERT_TRUE(server.SetSinkMuted(true));
+    CVolumeAPI api(kEndpoint);
+    ASSERT_TRUE(api.Initialize(nullptr));
+    EXPECT_EQ(api.GetVolume(), 29) << "truncated, never rounded";
+    EXPECT_EQ(api.GetMute(), TRUE);
+}
+
+TEST_F(EndpointTest, SetVolumeReachesTheSinkAndIsNotifiedBack) {
+    CVolumeAPI api(kEndpoint);
+    NoticeRecorder notices(api);
+    ASSERT_TRUE(api.Initialize(nullptr));
+    for (int points : {29, 0, 50, 73, 1, 100}) {
+        api.SetVolume(points);
+        EXPECT_EQ(api.GetVolume(), points) << "read right after the write";
+        EXPECT_TRUE(WaitFor([&] { return SinkAt(points); })) << points;
+        EXPECT_TRUE(WaitFor([&] { return notices.SawVolume(points); })) << "own change notified: " << points;
+        EXPECT_EQ(api.GetVolume(), points) << "read after the server's answer";
+    }
+}
+
+TEST_F(EndpointTest, EveryPointSurvivesTheRoundTripThroughTheServer) {
+    CVolumeAPI api(kEndpoint);
+    NoticeRecorder notices(api);
+    ASSERT_TRUE(api.Initialize(nullptr));
+    for (int points = 0; points <= 100; ++points) {
+        if (points == 100) api.SetVolume(99);  // 100 is where it started: move away first
+        api.SetVolume(points);
+        ASSERT_TRUE(WaitFor([&] { return notices.SawVolume(points); })) << points;
+        EXPECT_EQ(api.GetVolume(), points);
+        notices.Clear();
+    }
+}
+
+TEST_F(EndpointTest, SetVolumeOutsideZeroToHundredChangesNothing) {
+    CVolumeAPI api(kEndpoint);
+    NoticeRecorder notices(api);
+    ASSERT_TRUE(api.Initialize(nullptr));
+    api.SetVolume(40);
+    ASSERT_TRUE(WaitFor([&] { return notices.SawVolume(40); }));
+    notices.Clear();
+
+    api.SetVolume(150);
+    api.SetVolume(-1);
+    EXPECT_EQ(api.GetVolume(), 40);
+    // A later change that is notified proves the refused ones sent nothing.
+    api.SetMute(TRUE);
+    ASSERT_TRUE(WaitFor([&] { return notices.SawMute(TRUE); }));
+    for (const auto& n : notices.Seen()) EXPECT_EQ(PointsOf(n.volume), 40);
+    EXPECT_TRUE(SinkAt(40));
+}
+
+TEST_F(EndpointTest, ChangesMadeElsewhereReachTheCallback) {
+    struct Case {
+        const char* pactl;
+        int points;
+    };
+    // Raw sink volumes (65536 = full): 19660 is 0.29998 and reads 29; a
+    // boosted sink (98304 = 150 %) reads as full volume.
+    const Case cases[] = {{"19661", 30}, {"19660", 29}, {"0", 0}, {"65536", 100}, {"98304", 100}};
+    CVolumeAPI api(kEndpoint);
+    NoticeRecorder notices(api);
+    ASSERT_TRUE(api.Initialize(nullptr));
+    for (const auto& c : cases) {
+        if (c.points == 100) {
+            ASSERT_TRUE(server.SetSinkVolume({"50%"}));
+        }
+        ASSERT_TRUE(server.SetSinkVolume({c.pactl}));
+        EXPECT_TRUE(WaitFor([&] { return notices.SawVolume(c.points); })) << c.pactl;
+        EXPECT_TRUE(WaitFor([&] { return api.GetVolume() == c.points; })) << c.pactl;
+        notices.Clear();
+    }
+}
+
+TEST_F(EndpointTest, MuteBothWays) {
+    CVolumeAPI api(kEndpoint);
+    NoticeRecorder notices(api);
+    ASSERT_TRUE(api.Initialize(nullptr));
+
+    ASSERT_TRUE(server.SetSinkMuted(true));
+    EXPECT_TRUE(WaitFor([&] { return notices.SawMute(TRUE); }));
+    EXPECT_TRUE(WaitFor([&] { return api.GetMute() == TRUE; }));
+
+    notices.Clear();
+    api.SetMute(FALSE);
+    EXPECT_EQ(api.GetMute(), FALSE);
+    EXPECT_TRUE(WaitFor([&] { return server.SinkMuted() == false; }));
+    EXPECT_TRUE(WaitFor([&] { return notices.SawMute(FALSE); }));
+
+    notices.Clear();
+    api.SetMute(TRUE);
+    EXPECT_TRUE(WaitFor([&] { return server.SinkMuted() == true; }));
+    EXPECT_TRUE(WaitFor([&] { return notices.SawMute(TRUE); }));
+}
+
+TEST_F(EndpointTest, StepsMoveTwoPointsAndKeepTheBalance) {
+    ASSERT_TRUE(server.SetSinkVolume({"26215", "13108"}));  // 40 and 20 points
+    CVolumeAPI api(kEndpoint);
+    ASSERT_TRUE(api.Initialize(nullptr));
+    ASSERT_EQ(api.GetVolume(), 40);
+    api.VolumeUp();
+    api.VolumeUp();
+    api.VolumeDown();
+    EXPECT_EQ(api.GetVolume(), 42);
+    api.SetVolume(80);
+    ASSERT_TRUE(WaitFor([&] {
+        const auto v = server.SinkVolumes();
+        return v && v->size() == 2 && PointsOfRaw((*v)[0]) == 80;
+    }));
+    const auto v = *server.SinkVolumes();
+    EXPECT_NEAR(static_cast<double>(v[1]) / static_cast<double>(v[0]), 0.5, 0.01) << "balance kept";
+}
+
+TEST_F(EndpointTest, ALeftToneMovesTheLeftPeakOnly) {
+    TempDir dir;
+    const std::string tone = dir.file("left.wav");
+    ASSERT_EQ(RunProgram({"sox", "-n", "-r", "44100", "-b", "16", tone, "synth", "8", "sine", "440", "vol", "0.8",
+                          "remix", "1", "0"}),
+              0);
+    CVolumeAPI api(kEndpoint);
+    ASSERT_TRUE(api.Initialize(nullptr));
+    ChildProcess player = server.Spawn({"paplay", "--device=" + server.SinkName(), tone});
+    ASSERT_TRUE(player.started());
+    EXPECT_TRUE(WaitFor([&] {
+        api.UpdateChannelPeaks();
+        return api.GetLeftPeak() >= 50 && api.GetRightPeak() <= 5;
+    }))  << "left " << api.GetLeftPeak() << " right " << api.GetRightPeak();
+    EXPECT_GE(api.GetPeak(), 50);
+}
+
+TEST_F(EndpointTest, LevelMeteringRunsOnlyWhilePeaksAreRead) {
+    CVolumeAPI api(kEndpoint);
+    ASSERT_TRUE(api.Initialize(nullptr));
+    EXPECT_EQ(server.RecordStreamCount(), 0) << "nothing measured before the first read";
+    EXPECT_TRUE(WaitFor([&] {
+        api.UpdateChannelPeaks();
+        return server.RecordStreamCount() == 1;
+    }));
+    // No more reads: the stream goes away by itself.
+    EXPECT_TRUE(WaitFor([&] { return server.RecordStreamCount() == 0; }, std::chrono::seconds(5)));
+    // And comes back with the next read.
+    EXPECT_TRUE(WaitFor([&] {
+        api.GetPeak();
+        return server.RecordStreamCount() == 1;
+    }));
+}
+
+}  // namespace
+}  // namespace brev::test
