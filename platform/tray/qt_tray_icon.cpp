@@ -8,7 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
-#include <QFile>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
 #include <QPixmap>
@@ -52,6 +52,15 @@ QIcon LoadIcon(const TrayIconImage& image) {
     return QIcon(blank);
 }
 
+// Offscreen and minimal platforms have no desktop at all: no notification
+// area will ever appear and a menu could not be seen, so the icons are only
+// bookkept. On a real desktop without a notification area (yet), Qt keeps
+// watching and shows the icon once one appears.
+bool Headless() {
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
 class QtTrayIcon final : public ITrayIcon {
 public:
     BOOL Add(const TrayIconData& data) override;
@@ -68,12 +77,14 @@ private:
     };
     void Apply(Entry& entry, const TrayIconData& data);
 
+    const bool m_headless = Headless();
     std::map<Key, Entry> m_icons;
     std::unique_ptr<QMenu> m_menu;
 };
 
 void QtTrayIcon::Apply(Entry& entry, const TrayIconData& data) {
     entry.callbackMessage = data.uCallbackMessage;
+    if (!entry.icon) return;
     entry.icon->setIcon(LoadIcon(data.icon));
     entry.icon->setToolTip(QString::fromStdString(CutTrayTip(data.tip)));
 }
@@ -82,6 +93,10 @@ BOOL QtTrayIcon::Add(const TrayIconData& data) {
     const Key key{data.hWnd, data.uID};
     if (m_icons.contains(key)) return FALSE;
     Entry& entry = m_icons[key];
+    if (m_headless) {
+        Apply(entry, data);
+        return TRUE;
+    }
     entry.icon = std::make_unique<QSystemTrayIcon>();
     Apply(entry, data);
     // Looked up at each activation: a Delete from inside the owner's handler
@@ -110,15 +125,18 @@ BOOL QtTrayIcon::Modify(const TrayIconData& data) {
 BOOL QtTrayIcon::Delete(HWND hwnd, UINT id) {
     const auto it = m_icons.find(Key{hwnd, id});
     if (it == m_icons.end()) return FALSE;
-    it->second.icon->hide();
-    // Deleted later: Delete may run inside this icon's own activation signal.
-    it->second.icon.release()->deleteLater();
+    if (it->second.icon) {
+        it->second.icon->hide();
+        // Deleted later: Delete may run inside this icon's own activation signal.
+        it->second.icon.release()->deleteLater();
+    }
     m_icons.erase(it);
     return TRUE;
 }
 
 BOOL QtTrayIcon::ShowMenu(HWND owner, const TrayMenu& menu) {
     if (!IsWindow(owner) || menu.items.empty()) return FALSE;
+    if (m_headless) return TRUE;
     if (!m_menu) m_menu = std::make_unique<QMenu>();
     m_menu->close();
     m_menu->clear();
