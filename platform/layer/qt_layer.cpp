@@ -1,16 +1,42 @@
 #include "platform/layer/qt_layer.h"
 
+#include <cstdlib>
 #include <memory>
 
+#include <QBitmap>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
+#include <xcb/xcb.h>
 
 namespace brev {
 
 namespace {
+
+// True when a compositing manager blends windows with what lies beneath.
+// Without one, X shows a translucent window's pixels as they are: clear
+// parts turn black. Asked on each new surface, since one may start later.
+bool CompositorRunning() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection()) return true;  // not X11: the platform blends
+    xcb_connection_t* c = x11->connection();
+    static constexpr char kName[] = "_NET_WM_CM_S0";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof kName - 1, kName), nullptr);
+    if (!atom) return false;
+    const xcb_atom_t name = atom->atom;
+    std::free(atom);
+    if (name == XCB_ATOM_NONE) return false;
+    xcb_get_selection_owner_reply_t* owner =
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, name), nullptr);
+    const bool running = owner && owner->owner != XCB_WINDOW_NONE;
+    std::free(owner);
+    return running;
+}
 
 class LayerWidget final : public QWidget {
 public:
@@ -86,9 +112,13 @@ public:
 
     void Push(const QImage& surface, int alpha) override {
         LayerWidget& w = *m_widget;
+        const bool changed = surface.cacheKey() != w.surface.cacheKey();
         w.surface = surface;  // shared, not copied
         w.alpha = alpha;
-        if (surface.isNull()) {
+        if (changed) m_shapedEmpty = !Shape();
+        // Nothing to see: unmapped, so a server without compositing shows no
+        // black box where the popup waits at alpha 0.
+        if (surface.isNull() || alpha <= 0 || m_shapedEmpty) {
             w.hide();
             return;
         }
@@ -116,7 +146,7 @@ public:
         LayerWidget& w = *m_widget;
         w.wanted = visible;
         if (!visible) w.hide();
-        else if (!w.surface.isNull()) ShowWindow();
+        else if (!w.surface.isNull() && w.alpha > 0 && !m_shapedEmpty) ShowWindow();
     }
 
     void SetMouseHandler(std::function<void(const LayerMouseEvent&)> handler) override {
@@ -133,6 +163,21 @@ public:
     }
 
 private:
+    // Without compositing, the window is cut to the surface's visible pixels
+    // so clear parts show what lies below. FALSE when nothing is visible.
+    bool Shape() {
+        LayerWidget& w = *m_widget;
+        if (w.surface.isNull()) return true;
+        if (CompositorRunning()) {
+            w.clearMask();
+            return true;
+        }
+        const QRegion visible(QBitmap::fromImage(w.surface.createAlphaMask(Qt::ThresholdAlphaDither)));
+        if (visible.isEmpty()) return false;
+        w.setMask(visible);
+        return true;
+    }
+
     void ShowWindow() {
         LayerWidget& w = *m_widget;
         w.winId();  // the native window must exist before it can be owned
@@ -145,6 +190,7 @@ private:
     // Not parented in Qt's sense: the layer's owner decides its lifetime.
     std::unique_ptr<LayerWidget> m_widget;
     QPointer<LayerWidget> m_owner;
+    bool m_shapedEmpty = false;
 };
 
 }  // namespace

@@ -1,0 +1,114 @@
+#include "tests/support/xserver/xvfb_server.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+
+namespace brev::test {
+
+namespace {
+
+struct Fd {
+    int fd = -1;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+    void Close() {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+};
+
+// Reads the display number Xvfb writes once it is ready, or -1.
+int ReadDisplayNumber(int fd, std::chrono::milliseconds timeout) {
+    std::string text;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd p{fd, POLLIN, 0};
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (::poll(&p, 1, static_cast<int>(std::max<long long>(left.count(), 1))) <= 0) continue;
+        char buf[32];
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n <= 0) return -1;  // the server ended before it was ready
+        text.append(buf, static_cast<std::size_t>(n));
+        if (text.find('\n') != std::string::npos) break;
+    }
+    if (text.empty() || text.find('\n') == std::string::npos) return -1;
+    char* end = nullptr;
+    const long number = std::strtol(text.c_str(), &end, 10);
+    return end == text.c_str() ? -1 : static_cast<int>(number);
+}
+
+struct XcbDeleter {
+    void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
+};
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+
+}  // namespace
+
+XvfbServer::XvfbServer(int width, int height) {
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    Fd readEnd{fds[0]};
+    Fd writeEnd{fds[1]};
+    // Only the write end goes to the server.
+    ::fcntl(readEnd.fd, F_SETFD, FD_CLOEXEC);
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    m_process = ChildProcess({"Xvfb", "-displayfd", std::to_string(writeEnd.fd), "-screen", "0", screen, "-nolisten",
+                              "tcp", "-noreset"});
+    writeEnd.Close();
+    if (!m_process.started()) return;
+    const int number = ReadDisplayNumber(readEnd.fd, std::chrono::seconds(20));
+    if (number < 0) {
+        m_process.Terminate();
+        return;
+    }
+    m_display = ":" + std::to_string(number);
+}
+
+XvfbServer::~XvfbServer() { m_process.Terminate(); }
+
+std::optional<RootImage> XvfbServer::Grab(int x, int y, int width, int height) const {
+    if (!started() || width <= 0 || height <= 0) return std::nullopt;
+    std::unique_ptr<xcb_connection_t, XcbDeleter> c(xcb_connect(m_display.c_str(), nullptr));
+    if (!c || xcb_connection_has_error(c.get())) return std::nullopt;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c.get())).data;
+    if (!screen) return std::nullopt;
+    const auto cookie = xcb_get_image(c.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, static_cast<int16_t>(x),
+                                      static_cast<int16_t>(y), static_cast<uint16_t>(width),
+                                      static_cast<uint16_t>(height), ~0u);
+    std::unique_ptr<xcb_get_image_reply_t, FreeDeleter> reply(xcb_get_image_reply(c.get(), cookie, nullptr));
+    if (!reply) return std::nullopt;
+    const auto length = static_cast<std::size_t>(xcb_get_image_data_length(reply.get()));
+    const std::uint8_t* data = xcb_get_image_data(reply.get());
+    // 24-bit screens keep 32 bits per pixel, blue first.
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (reply->depth != 24 || length < count * 4) return std::nullopt;
+    RootImage image{width, height, std::vector<std::uint32_t>(count)};
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* p = data + i * 4;
+        image.pixels[i] = static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[0];
+    }
+    return image;
+}
+
+std::optional<std::uint32_t> XvfbServer::PixelAt(int x, int y) const {
+    const auto image = Grab(x, y, 1, 1);
+    if (!image) return std::nullopt;
+    return image->At(0, 0);
+}
+
+bool XvfbServer::Screenshot(const std::string& pngPath) const {
+    if (!started()) return false;
+    const std::string command = "xwd -root -silent -display " + m_display + " | convert xwd:- 'png:" + pngPath + "'";
+    return RunProgram({"sh", "-c", command}) == 0 && ::access(pngPath.c_str(), R_OK) == 0;
+}
+
+}  // namespace brev::test

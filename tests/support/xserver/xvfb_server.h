@@ -1,0 +1,50 @@
+#pragma once
+// A private X server for integration tests: Xvfb on a display number it picks
+// itself (no clash with other servers or parallel tests), stopped with the
+// object. Screenshots and pixels are read back from the root window.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/support/process/child_process.h"
+
+namespace brev::test {
+
+struct RootImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;  // 0xRRGGBB, row by row
+
+    [[nodiscard]] std::uint32_t At(int x, int y) const {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    }
+};
+
+class XvfbServer {
+public:
+    // Starts Xvfb with one screen of width × height at 24 bits and waits
+    // until it accepts clients; started() tells whether that worked.
+    XvfbServer(int width, int height);
+    ~XvfbServer();
+    XvfbServer(const XvfbServer&) = delete;
+    XvfbServer& operator=(const XvfbServer&) = delete;
+
+    [[nodiscard]] bool started() const { return !m_display.empty(); }
+    // ":N", for DISPLAY.
+    [[nodiscard]] const std::string& display() const { return m_display; }
+
+    // The screen as the root window shows it, or nothing when unreadable.
+    [[nodiscard]] std::optional<RootImage> Grab(int x, int y, int width, int height) const;
+    // One pixel of the screen as 0xRRGGBB.
+    [[nodiscard]] std::optional<std::uint32_t> PixelAt(int x, int y) const;
+    // Writes the whole screen as a PNG file (xwd and ImageMagick); TRUE on success.
+    bool Screenshot(const std::string& pngPath) const;
+
+private:
+    ChildProcess m_process;
+    std::string m_display;
+};
+
+}  // namespace brev::test
