@@ -23,6 +23,12 @@ BOOL CDialog::Create() {
     return TRUE;
 }
 
+BOOL CDialog::Create(CWnd* parent) {
+    if (GetSafeHwnd()) return FALSE;
+    m_parentWnd = parent;
+    return Create();
+}
+
 std::intptr_t CDialog::DoModal() {
     m_endRequested = false;
     m_result = IDCANCEL;

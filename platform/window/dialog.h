@@ -20,6 +20,8 @@ public:
     virtual std::intptr_t DoModal();
     // Creates the window and runs OnInitDialog without a loop of its own.
     BOOL Create();
+    // The same with the owner chosen now: popups made before their owner.
+    BOOL Create(CWnd* parent);
     void EndDialog(int result);
     [[nodiscard]] bool IsModalRunning() const { return m_modalRunning; }
 

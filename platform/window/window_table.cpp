@@ -199,6 +199,12 @@ void SetTitle(HWND hwnd, const std::string& title) {
     if (it != Table().end()) it->second.listener = std::move(listener);
 }
 
+BOOL IsReachableByTitle(HWND hwnd) {
+    std::lock_guard lock(g_mutex);
+    auto it = Table().find(Key(hwnd));
+    return it != Table().end() && it->second.listener && it->second.listener->IsListening() ? TRUE : FALSE;
+}
+
 HWND FindLocal(const char* cls, const char* title) {
     if (!title) return nullptr;
     std::lock_guard lock(g_mutex);

@@ -17,6 +17,9 @@ HWND Register(CWnd* wnd, const std::string& className);
 void Unregister(HWND hwnd);
 CWnd* Lookup(HWND hwnd);
 void SetTitle(HWND hwnd, const std::string& title);
+// TRUE when other programs reach this window by its title: the first live
+// window with a title keeps it, a later one stays unreachable.
+BOOL IsReachableByTitle(HWND hwnd);
 
 // Top-level windows of this program titled `title` (of class `cls` when given).
 HWND FindLocal(const char* cls, const char* title);

@@ -42,6 +42,8 @@ void CWnd::SetWindowText(std::string_view title) {
     OnTitleChanged();
 }
 
+BOOL CWnd::IsReachableByTitle() const { return m_hWnd ? window_table::IsReachableByTitle(m_hWnd) : FALSE; }
+
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return m_hWnd ? window_table::Send(m_hWnd, message, wParam, lParam) : 0;
 }

@@ -31,6 +31,9 @@ public:
 
     void SetWindowText(std::string_view title);
     [[nodiscard]] std::string GetWindowText() const { return m_title; }
+    // TRUE when other programs find this window by its title; FALSE when a
+    // live window of another program already holds the title.
+    [[nodiscard]] BOOL IsReachableByTitle() const;
 
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);

@@ -1,0 +1,27 @@
+#pragma once
+// The agent's popups: one object of each kind for the whole run; their
+// windows come and go with the skin's pictures.
+
+#include "agent/osd/volume/mute_dlg.h"
+#include "agent/osd/volume/sound_meter.h"
+#include "agent/osd/volume/sound_monitor.h"
+#include "agent/osd/volume/volume_peak.h"
+
+namespace brev {
+
+struct AgentPopups {
+    AgentPopups(const SkinContext& context, IOsdHost& osd, IVolumeState& state)
+        : soundMonitor(context, osd, state),
+          soundMeter(context, osd, state),
+          volumePeak(context, osd, state),
+          muteDlg(context, osd, state) {}
+
+    CSoundMonitor soundMonitor;
+    CSoundMeter soundMeter;
+    CVolumePeak volumePeak;
+    CMuteDlg muteDlg;
+    // The brightness, CD/DVD, hardware and battery popups join this set with
+    // the displays that show them.
+};
+
+}  // namespace brev

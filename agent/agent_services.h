@@ -1,0 +1,39 @@
+#pragma once
+// Everything the agent reaches outside itself, handed in at start: the real
+// desktop from main(), fakes from the unit tests.
+
+#include <functional>
+#include <string>
+
+#include "platform/audio/backends.h"
+
+namespace brev {
+
+class ITimerService;
+class IPeerWindows;
+class IMessageBox;
+class IProgramLauncher;
+class IWorkingSet;
+class ILayerFactory;
+class IScreen;
+class IHotKeys;
+class ITrayIcon;
+class ISoundPlayer;
+
+struct AgentServices {
+    ITimerService& timers;
+    IPeerWindows& peers;
+    IMessageBox& messageBox;
+    IProgramLauncher& launcher;
+    IWorkingSet& workingSet;
+    ILayerFactory& layers;
+    const IScreen& screen;
+    IHotKeys& hotkeys;
+    ITrayIcon& tray;
+    ISoundPlayer& sounds;
+    std::function<audio::AudioBackends()> makeAudio;
+    std::string installFolder;  // the programs, Skins/ and Settings.ini
+    std::string programName;    // caption of message boxes
+};
+
+}  // namespace brev

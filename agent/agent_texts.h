@@ -1,0 +1,45 @@
+#pragma once
+// The agent's fixed texts, menu and message numbers.
+
+#include "platform/win/types.h"
+
+namespace brev::agent {
+
+inline constexpr UINT WM_TRAY_CALLBACK = 0x510;
+inline constexpr UINT kTrayIconId = 0;
+
+inline constexpr char kTrayTooltip[] = "     Brevilune v3.0\n[Double Click for Mixer]";
+
+// Tray menu commands, in menu order.
+inline constexpr UINT ID_CHANGE_SKIN = 32782;
+inline constexpr UINT ID_CONFIGURE = 32775;
+inline constexpr UINT ID_ABOUT = 32783;
+inline constexpr UINT ID_SHOW_METERS = 32779;
+inline constexpr UINT ID_SHOW_MIXER = 32780;
+inline constexpr UINT ID_EXIT = 32774;
+
+inline constexpr char kMenuChangeSkin[] = "Change Skin...";
+inline constexpr char kMenuConfigure[] = "Configure Brev...";
+inline constexpr char kMenuAbout[] = "About Brev...";
+inline constexpr char kMenuShowMeters[] = "Show Brev Meters";
+inline constexpr char kMenuShowMixer[] = "Show Mixer";
+inline constexpr char kMenuExit[] = "E&xit Brevilune.";
+
+inline constexpr char kNotNtText[] = "This version of Brevilune is only for Windows XP/Vista and above.\n\nNow Exiting.";
+inline constexpr char kAudioFailedText[] =
+    "Unable to Initialize Systems Audio Control.\nPlease contact system provider.\n\nNow Exiting..";
+inline constexpr char kTrimFailedText[] = "Failed to Process 'MemoryBooster' for Brevilune";
+inline constexpr char kNoVolumeSliderText[] =
+    "Could not find 'BrevVolume.exe' in installation folder.\nRe-Install or obtain new copy of Brevilune.";
+inline constexpr char kNoMixerText[] = "Could not find 'Mixer File'.\nPlease make sure you provide right to mixer.";
+inline constexpr char kNoSettingsText[] =
+    "Could not find 'BrevSettings.exe' in installation folder.\nRe-Install or obtain new copy of Brevilune.";
+inline constexpr char kNoMetersText[] =
+    "Could not find 'BrevMeters.exe' in installation folder.\nRe-Install or obtain new copy of Brevilune.";
+
+// The companions' program files on this platform: no extension.
+inline constexpr char kVolumeSliderProgram[] = "/BrevVolume";
+inline constexpr char kSettingsProgram[] = "/BrevSettings";
+inline constexpr char kMetersProgram[] = "BrevMeters";
+
+}  // namespace brev::agent

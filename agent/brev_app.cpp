@@ -1,0 +1,104 @@
+#include "agent/brev_app.h"
+
+#include <sys/stat.h>
+
+#include "agent/agent_texts.h"
+#include "agent/brev_dlg.h"
+#include "agent/osd/skin_keys.h"
+#include "agent/osd/skin_path.h"
+#include "common/messages/program_messages.h"
+#include "common/version/os_name.h"
+#include "platform/layer/working_set.h"
+#include "platform/msgbox/message_box.h"
+#include "platform/sound/sound_player.h"
+#include "platform/window/find_window.h"
+
+namespace brev {
+
+namespace {
+
+bool FileExists(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+CBrevApp::CBrevApp(AgentServices& services)
+    : m_services(services),
+      m_skinContext{services.timers, *this, services.layers, services.screen},
+      m_popups(m_skinContext, *this, *this) {}
+
+CBrevApp::~CBrevApp() = default;
+
+BOOL CBrevApp::PrepareStart() {
+    // One agent per user: a second start finds the first one's hidden main
+    // dialog and ends. There is no visible window to bring forward.
+    if (FindWindowA(m_services.peers, kDialogClass, kAgentTitle)) return FALSE;
+    if (!IsNTFamily()) {
+        MessageBox(agent::kNotNtText, MB_OK);
+        return FALSE;
+    }
+    // The CD/DVD drive table is filled here once the drive displays exist.
+    const std::string settingsPath = settings::SettingsFilePath(m_services.installFolder);
+    if (FileExists(settingsPath)) m_settings.SetFilePath(settingsPath.c_str());
+    LoadSkinFromSettings();
+    return TRUE;
+}
+
+BOOL CBrevApp::InitInstance() {
+    if (!PrepareStart()) return FALSE;
+    CBrevDlg dlg(*this);
+    SetMainWnd(&dlg);
+    m_mainDlg = &dlg;
+    dlg.DoModal();
+    m_mainDlg = nullptr;
+    SetMainWnd(nullptr);
+    return FALSE;
+}
+
+void CBrevApp::LoadSkinFromSettings() {
+    const std::string name = m_settings.ReadString(settings::kSectionSettings, settings::kSkinName);
+    if (name.empty()) return;
+    const std::string path = skin::SkinFilePath(m_services.installFolder, name);
+    if (FileExists(path)) m_skin.SetFilePath(path.c_str());
+}
+
+std::string CBrevApp::BuildSkinPath(const char* section, const char* key) const {
+    return skin::BuildSkinPath(m_skin, section, key);
+}
+
+void CBrevApp::PlaySkinSound(const char* name) {
+    if (m_settings.ReadInt(settings::kSectionSettings, settings::kPlaySounds, settings::agent_default::kPlaySounds) != 1)
+        return;
+    const std::string path = BuildSkinPath(skin::kSound, name);
+    if (FileExists(path)) m_services.sounds.PlayAsync(path);
+}
+
+BOOL CBrevApp::UseFade() {
+    return m_settings.ReadInt(settings::kSectionSettings, settings::kUseFade, settings::agent_default::kUseFade) != 0
+               ? TRUE
+               : FALSE;
+}
+
+RECT CBrevApp::GetAnchorRect() const { return m_anchorRect; }
+
+void CBrevApp::SetAnchorRect(const RECT& rect) { m_anchorRect = rect; }
+
+void CBrevApp::TrimWorkingSet() {
+    // Giving pages back cannot fail in a way worth telling the user about
+    // here, so the old failure message has nothing to report.
+    m_services.workingSet.Trim();
+}
+
+int CBrevApp::MessageBox(const std::string& text, UINT type) {
+    return m_services.messageBox.MessageBox(text, m_services.programName, type);
+}
+
+FadeSettings CBrevApp::Fade() const { return {m_nFadeSpeed, m_nAlpha, m_nShowTime}; }
+
+int CBrevApp::SetWinPos() const {
+    return m_settings.ReadInt(settings::kSectionSettings, settings::kSetWinPos, settings::agent_default::kSetWinPos);
+}
+
+}  // namespace brev

@@ -1,0 +1,100 @@
+#pragma once
+// The agent's application object: the state its popups read, its two INI
+// stores, its popups, and the start-up that runs the hidden main dialog.
+
+#include <array>
+#include <atomic>
+#include <string>
+
+#include "agent/agent_services.h"
+#include "agent/osd/osd_host.h"
+#include "agent/agent_popups.h"
+#include "agent/osd/volume/volume_state.h"
+#include "common/settings/settings.h"
+#include "common/ini/ini.h"
+#include "common/skin/popup_host.h"
+#include "platform/window/win_app.h"
+
+namespace brev {
+
+class CBrevDlg;
+
+class CBrevApp final : public CWinApp, public IPopupHost, public IOsdHost, public IVolumeState {
+public:
+    explicit CBrevApp(AgentServices& services);
+    ~CBrevApp() override;
+
+    BOOL InitInstance() override;
+
+    // Start-up up to the main dialog: single instance, version gate, stores.
+    // FALSE when the program should end at once.
+    BOOL PrepareStart();
+
+    // Folder of the skin file + the skin's [section] key; empty for an empty
+    // value; the value alone without a skin file.
+    [[nodiscard]] std::string BuildSkinPath(const char* section, const char* key) const;
+    // The current skin's [Sound] `name`, when [Settings] PlaySounds is 1 and
+    // the file exists; a sound still playing is not cut off.
+    void PlaySkinSound(const char* name);
+    // Points the skin store at Skins/<SkinName> when that file exists.
+    void LoadSkinFromSettings();
+    [[nodiscard]] AgentServices& Services() const { return m_services; }
+    [[nodiscard]] CBrevDlg* MainDialog() const { return m_mainDlg; }
+    void SetMainDialog(CBrevDlg* dlg) { m_mainDlg = dlg; }
+
+    // IPopupHost
+    BOOL UseFade() override;
+    [[nodiscard]] RECT GetAnchorRect() const override;
+    void SetAnchorRect(const RECT& rect) override;
+    [[nodiscard]] BOOL IsVolumeDisplayed() const override { return m_bVolumeDisplay.load() ? TRUE : FALSE; }
+    void ClearVolumeDisplay() override { m_bVolumeDisplay = false; }
+    void TrimWorkingSet() override;
+    int MessageBox(const std::string& text, UINT type) override;
+
+    // IOsdHost
+    [[nodiscard]] const CIni& Skin() const override { return m_skin; }
+    [[nodiscard]] FadeSettings Fade() const override;
+    [[nodiscard]] int SetWinPos() const override;
+
+    // IVolumeState
+    [[nodiscard]] int CurrentVolume() const override { return m_nCurrentVolume.load(); }
+    [[nodiscard]] int CurrentPeak() const override { return m_nCurrentPeak.load(); }
+    [[nodiscard]] const CIni& Settings() const override { return m_settings; }
+
+    // State the popups read and the sound server's thread writes: each one
+    // value read and written whole, so atomics are all the locking needed.
+    std::atomic<int> m_nCurrentVolume{0};
+    std::atomic<int> m_nCurrentPeak{0};
+    std::atomic<bool> m_bVolumeDisplay{true};
+    std::atomic<bool> m_bTrayRefresh{true};
+    bool m_bCountdown = false;
+    bool m_bCountdownCancel = false;
+
+    CIni m_settings;
+    CIni m_skin;
+
+    int m_nAlpha = settings::agent_default::kAlpha;
+    int m_nShowTime = settings::agent_default::kShowTime;
+    int m_nFadeSpeed = settings::agent_default::kFadeSpeed;
+    int m_nBrightnessShown = 0;
+    int m_nDefaultBrightness = settings::agent_default::kDefaultBrightness;
+    int m_nBrightTick = settings::agent_default::kBrightTick;
+    std::array<std::string, 5> m_cdDrives;
+    std::string m_cdActionKey;
+    std::array<bool, 5> m_doorFlags{};
+    bool m_bDoorToggle = false;
+    bool m_bDeviceMode = true;
+
+private:
+    AgentServices& m_services;
+    SkinContext m_skinContext;
+    RECT m_anchorRect{};
+
+public:
+    AgentPopups m_popups;
+
+private:
+    CBrevDlg* m_mainDlg = nullptr;
+};
+
+}  // namespace brev

@@ -1,0 +1,477 @@
+#include "agent/brev_dlg.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "agent/agent_texts.h"
+#include "agent/brev_app.h"
+#include "agent/hotkey_table.h"
+#include "agent/osd/skin_keys.h"
+#include "agent/tray_icons.h"
+#include "common/messages/program_messages.h"
+#include "common/skin/skin_messages.h"
+#include "common/version/os_name.h"
+#include "platform/hotkey/hotkeys.h"
+#include "platform/ipc/peer_windows.h"
+#include "platform/process/program_launcher.h"
+#include "platform/tray/tray_icon.h"
+#include "platform/window/find_window.h"
+
+namespace brev {
+
+namespace {
+
+// The endpoint's change notice, handed from the sound server's thread to
+// the main dialog: wParam = muted, lParam = the volume's float bits.
+constexpr UINT WM_AGENT_VOLUME_NOTICE = WM_APP + 0x200;
+
+bool PathExists(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0;
+}
+
+bool FileExists(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+
+bool Started(UINT execResult) { return execResult > 31; }
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CBrevDlg, CDialog)
+    ON_MESSAGE(agent::WM_TRAY_CALLBACK, &CBrevDlg::OnTrayCallback)
+    ON_MESSAGE(MM_MIXM_CONTROL_CHANGE, &CBrevDlg::OnMixerControlChange)
+    ON_MESSAGE(WM_AGENT_VOLUME_NOTICE, &CBrevDlg::OnVolumeNotice)
+    ON_WM_HOTKEY()
+    ON_WM_TIMER()
+    ON_COMMAND(agent::ID_CHANGE_SKIN, &CBrevDlg::OnChangeSkin)
+    ON_COMMAND(agent::ID_CONFIGURE, &CBrevDlg::OnConfigure)
+    ON_COMMAND(agent::ID_ABOUT, &CBrevDlg::OnAbout)
+    ON_COMMAND(agent::ID_SHOW_METERS, &CBrevDlg::OnShowMeters)
+    ON_COMMAND(agent::ID_SHOW_MIXER, &CBrevDlg::OnShowMixer)
+    ON_COMMAND(agent::ID_EXIT, &CBrevDlg::OnExit)
+END_MESSAGE_MAP()
+
+CBrevDlg::CBrevDlg(CBrevApp& app)
+    : CDialog(app.Services().timers),
+      m_app(app),
+      m_volume(app.Services().makeAudio(), VolumeAPIOptions{}),
+      m_bMetersOn(app.m_settings.ReadInt(settings::kSectionSettings, settings::kRunMeters,
+                                         settings::agent_default::kRunMeters) != 0) {
+    m_app.m_bTrayRefresh = true;
+    m_app.m_bDeviceMode = true;
+    m_app.m_bCountdownCancel = false;
+}
+
+CBrevDlg::~CBrevDlg() {
+    // No notice may reach this object once it is gone.
+    m_volume.GetNotification().SetHandler(nullptr);
+    if (GetSafeHwnd()) agent::ReleaseAllHotKeys(m_app.Services().hotkeys, GetSafeHwnd());
+}
+
+BOOL CBrevDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    SetWindowText(kAgentTitle);
+    // Two agents started at the same moment both miss each other's window;
+    // only one gets the title, and the other ends before it shows an icon.
+    if (!IsReachableByTitle()) {
+        EndDialog(IDCANCEL);
+        return TRUE;
+    }
+
+    m_bAudioReady = m_volume.Initialize(this) != FALSE;
+    if (!m_bAudioReady) {
+        m_app.MessageBox(agent::kAudioFailedText, MB_OK);
+        OnExit();
+        return TRUE;
+    }
+    const HWND self = GetSafeHwnd();
+    m_volume.GetNotification().SetHandler([self](const AUDIO_VOLUME_NOTIFICATION_DATA& data) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &data.fMasterVolume, sizeof bits);
+        ::brev::SendMessage(self, WM_AGENT_VOLUME_NOTICE, static_cast<WPARAM>(data.bMuted), static_cast<LPARAM>(bits));
+    });
+
+    m_app.m_bVolumeDisplay = true;
+    m_app.m_nCurrentVolume = m_volume.GetVolume();
+
+    TrayIconData tray;
+    tray.hWnd = self;
+    tray.uID = agent::kTrayIconId;
+    tray.uCallbackMessage = agent::WM_TRAY_CALLBACK;
+    tray.icon.application = true;
+    tray.tip = CutTrayTip(agent::kTrayTooltip);
+    m_bTrayAdded = m_app.Services().tray.Add(tray) != FALSE;
+
+    CreatePopups();
+    Reload();
+
+    SetTimer(TIMER_PEAK, 50);
+    SetTimer(TIMER_TRAY, 50);
+
+    if (m_bMetersOn && IsWindowsNew() &&
+        m_app.m_settings.ReadInt(settings::kSectionSettings, settings::kSyncMeters, settings::agent_default::kSyncMeters) ==
+            1) {
+        StartMeters();
+    }
+    return TRUE;
+}
+
+BOOL CBrevDlg::PreTranslateMessage(MSG* msg) {
+    const int level = static_cast<int>(static_cast<std::intptr_t>(msg->wParam));
+    switch (msg->message) {
+    case WM_AGENT_RELOAD:
+        Reload();
+        break;
+    case WM_AGENT_TOGGLE_METERS:
+        if (IsWindowsNew()) ToggleMeters();
+        break;
+    case WM_AGENT_MUTE_CHANGED:
+        OnMuteChanged(0, 0);
+        break;
+    case WM_AGENT_VOLUME_UP:
+        if (level == -1) m_volume.VolumeUp();
+        else m_volume.SetVolume(level);
+        break;
+    case WM_AGENT_VOLUME_DOWN:
+        if (level == -1) m_volume.VolumeDown();
+        else m_volume.SetVolume(level);
+        break;
+    case WM_AGENT_MUTE:
+        m_volume.SetMute(TRUE);
+        break;
+    case WM_AGENT_UNMUTE:
+        m_volume.SetMute(FALSE);
+        break;
+    default:
+        break;
+    }
+    return CDialog::PreTranslateMessage(msg);
+}
+
+void CBrevDlg::CreatePopups() {
+    AgentPopups& p = m_app.m_popups;
+    struct Row {
+        const char* section;
+        const char* key;
+        CSkinDialog* popup;
+        CWnd* parent;
+        bool condition;
+    };
+    // The brightness, CD/DVD, hardware and battery popups take their places
+    // in this walk with their displays.
+    const Row rows[] = {
+        {skin::kVolumeBack, skin::kImage, &p.soundMonitor, nullptr, true},
+        {skin::kVolumeMeter, skin::kImage, &p.soundMeter, nullptr, true},
+        {skin::kVolumePeakMeter, skin::kImage, &p.volumePeak, nullptr, IsWindowsNew() != FALSE},
+        {skin::kVolumeMute, skin::kImage, &p.muteDlg, this, true},
+    };
+    for (const Row& row : rows) {
+        if (!row.condition) continue;
+        const bool exists = row.popup->GetSafeHwnd() != nullptr;
+        if (FileExists(m_app.BuildSkinPath(row.section, row.key))) {
+            if (exists) {
+                row.popup->SendMessage(WM_OSD_RELOAD);
+            } else if (row.popup->Create(row.parent)) {
+                row.popup->ShowWindow(SW_SHOW);
+            }
+        } else if (exists) {
+            row.popup->DestroyWindow();
+        }
+    }
+    if (p.soundMonitor.GetSafeHwnd()) p.soundMonitor.SendMessage(WM_OSD_VOLUME);
+    if (p.soundMeter.GetSafeHwnd()) {
+        m_app.m_nCurrentVolume = m_volume.GetVolume();
+        p.soundMeter.SendMessage(WM_OSD_NOTIFY);
+    }
+}
+
+void CBrevDlg::Reload() {
+    IHotKeys& hotkeys = m_app.Services().hotkeys;
+    agent::ReleaseAllHotKeys(hotkeys, GetSafeHwnd());
+    agent::RegisterAllHotKeys(hotkeys, GetSafeHwnd(), m_app.m_settings);
+
+    m_app.LoadSkinFromSettings();
+    CreatePopups();
+
+    KillTimer(TIMER_TRAY);
+    m_app.m_bTrayRefresh = true;
+    SetTimer(TIMER_TRAY, 50);
+    RefreshTrayFromVolume();
+
+    const CIni& s = m_app.m_settings;
+    using namespace settings;
+    m_app.m_nBrightTick = s.ReadInt(kSectionSettings, kBrightTick, agent_default::kBrightTick);
+    m_app.m_nDefaultBrightness = s.ReadInt(kSectionSettings, kDefaultBrightness, agent_default::kDefaultBrightness);
+    m_nCurrentBrightness = s.ReadInt(kSectionSettings, kRecentBrightness, agent_default::kRecentBrightness);
+    m_app.m_nAlpha = s.ReadInt(kSectionSettings, kAlpha, agent_default::kAlpha);
+    m_app.m_nShowTime = s.ReadInt(kSectionSettings, kShowTime, agent_default::kShowTime);
+    m_app.m_nFadeSpeed = s.ReadInt(kSectionSettings, kFadeSpeed, agent_default::kFadeSpeed);
+
+    // The background reloads first: the overlays take their place from the
+    // anchor rectangle it stores.
+    AgentPopups& p = m_app.m_popups;
+    CSkinDialog* order[] = {&p.soundMonitor, &p.soundMeter, IsWindowsNew() ? &p.volumePeak : nullptr, &p.muteDlg};
+    for (CSkinDialog* popup : order) {
+        if (popup && popup->GetSafeHwnd()) popup->SendMessage(WM_OSD_RELOAD);
+    }
+
+    m_app.PlaySkinSound(skin::kSoundFile);
+    // The battery check joins the reload with the battery display.
+    m_app.TrimWorkingSet();
+}
+
+void CBrevDlg::SetTrayIconFile(const std::string& file, bool application) {
+    TrayIconData tray;
+    tray.hWnd = GetSafeHwnd();
+    tray.uID = agent::kTrayIconId;
+    tray.uCallbackMessage = agent::WM_TRAY_CALLBACK;
+    tray.icon.application = application;
+    tray.icon.file = file;
+    tray.tip = CutTrayTip(agent::kTrayTooltip);
+    m_app.Services().tray.Modify(tray);
+}
+
+void CBrevDlg::RefreshTrayFromVolume() {
+    const std::string path = m_app.BuildSkinPath(skin::kIcons, skin::kPath);
+    if (!PathExists(path)) {
+        // The icon is already there: adding it again changes nothing, and
+        // the tray keeps the application icon.
+        return;
+    }
+    const int total = m_app.m_skin.ReadInt(skin::kIcons, skin::kTotalIcons, skin::kTotalIconsDefault);
+    SetTrayIconFile(agent::TrayIconFile(path, agent::TrayIconIndex(m_volume.GetVolume(), total)), false);
+}
+
+LRESULT CBrevDlg::OnMuteChanged(WPARAM, LPARAM) {
+    if (m_volume.GetMute()) {
+        KillTimer(TIMER_TRAY);
+        m_app.m_bTrayRefresh = false;
+        const std::string muteIcon = m_app.BuildSkinPath(skin::kIcons, skin::kMuteIcon);
+        if (FileExists(muteIcon)) SetTrayIconFile(muteIcon, false);
+        else SetTrayIconFile({}, true);
+    } else {
+        m_app.m_bTrayRefresh = true;
+        SetTimer(TIMER_TRAY, 50);
+    }
+    return 0;
+}
+
+void CBrevDlg::ShowVolumeDisplays() {
+    if (m_app.m_settings.ReadInt(settings::kSectionSettings, settings::kNotifyVolume,
+                                 settings::agent_default::kNotifyVolume) != 1)
+        return;
+    AgentPopups& p = m_app.m_popups;
+    if (p.soundMonitor.GetSafeHwnd()) p.soundMonitor.SendMessage(WM_OSD_VOLUME);
+    if (p.soundMeter.GetSafeHwnd()) p.soundMeter.SendMessage(WM_OSD_NOTIFY);
+}
+
+LRESULT CBrevDlg::OnVolumeNotice(WPARAM wParam, LPARAM lParam) {
+    AUDIO_VOLUME_NOTIFICATION_DATA data;
+    data.bMuted = static_cast<BOOL>(wParam);
+    const auto bits = static_cast<std::uint32_t>(lParam);
+    std::memcpy(&data.fMasterVolume, &bits, sizeof bits);
+    OnVolumeNotify(data);
+    return 0;
+}
+
+void CBrevDlg::OnVolumeNotify(const AUDIO_VOLUME_NOTIFICATION_DATA& data) {
+    CMuteDlg& mute = m_app.m_popups.muteDlg;
+    if (data.bMuted && mute.GetSafeHwnd()) {
+        mute.SendMessage(WM_OSD_MUTE);
+        PostMessage(WM_AGENT_MUTE_CHANGED);
+    }
+    // A change to silence is not shown: no display, no sound, no icon.
+    if (data.fMasterVolume == 0.0f || data.bMuted) return;
+    if (mute.GetSafeHwnd()) PostMessage(WM_AGENT_MUTE_CHANGED);
+    m_app.PlaySkinSound(skin::kSoundFile);
+    m_app.m_nCurrentVolume = static_cast<int>(static_cast<double>(data.fMasterVolume) * 100.0);
+    m_app.m_bTrayRefresh = true;
+    m_app.m_bVolumeDisplay = true;
+    ShowVolumeDisplays();
+}
+
+LRESULT CBrevDlg::OnMixerControlChange(WPARAM wParam, LPARAM lParam) {
+    if (!m_bAudioReady || wParam != m_volume.GetMixerHandle()) return 0;
+    const auto control = static_cast<DWORD>(lParam);
+    if (control == m_volume.GetVolumeControlId() && m_volume.GetVolume() != 0) {
+        m_app.PlaySkinSound(skin::kSoundFile);
+        m_app.m_nCurrentVolume = m_volume.GetVolume();
+        m_app.m_bVolumeDisplay = true;
+        m_app.m_bTrayRefresh = true;
+        ShowVolumeDisplays();
+    } else if (control == m_volume.GetMuteControlId() && m_app.m_popups.muteDlg.GetSafeHwnd()) {
+        m_app.m_popups.muteDlg.SendMessage(WM_OSD_MUTE);
+        PostMessage(WM_AGENT_MUTE_CHANGED);
+    }
+    return 0;
+}
+
+void CBrevDlg::OnHotKey(UINT id, UINT, UINT) {
+    switch (static_cast<int>(id)) {
+    case agent::HOTKEY_VOLUP:
+        m_volume.VolumeUp();
+        break;
+    case agent::HOTKEY_VOLDN:
+        m_volume.VolumeDown();
+        break;
+    case agent::HOTKEY_MUTE:
+        m_volume.SetMute(m_volume.GetMute() ? FALSE : TRUE);
+        break;
+    case agent::HOTKEY_CD1:
+    case agent::HOTKEY_CD2:
+    case agent::HOTKEY_CD3:
+    case agent::HOTKEY_CD4:
+    case agent::HOTKEY_CD5: {
+        const int drive = static_cast<int>((id - agent::HOTKEY_CD1) / 0x10);
+        m_app.m_doorFlags[static_cast<std::size_t>(drive)] = !m_app.m_doorFlags[static_cast<std::size_t>(drive)];
+        m_app.m_bDoorToggle = !m_app.m_bDoorToggle;
+        m_app.m_cdActionKey = settings::CdDriveKey(drive);
+        // The CD/DVD display moves the door; without it the door stays.
+        break;
+    }
+    case agent::HOTKEY_BRIGHTUP:
+    case agent::HOTKEY_BRIGHTDEF:
+    case agent::HOTKEY_POWERDOWN:
+        m_app.PlaySkinSound(skin::kBrightnessFile);
+        // The brightness ramp and the power countdown act through their
+        // displays, which this skin set does not have yet: nothing more.
+        break;
+    case agent::HOTKEY_BRIGHTDN:
+        // Without a brightness display this key does nothing, not even a sound.
+        break;
+    default:
+        break;
+    }
+}
+
+void CBrevDlg::OnTimer(UINT_PTR id) {
+    if (id == TIMER_PEAK) {
+        CVolumePeak& peak = m_app.m_popups.volumePeak;
+        // The peak is sampled only while a peak display can show it, so an
+        // idle agent does not keep the sound server's meter running.
+        if (m_app.m_bVolumeDisplay && peak.GetSafeHwnd()) {
+            m_app.m_nCurrentPeak = m_volume.GetPeak();
+            peak.ShowWindow(SW_SHOW);
+            peak.SendMessage(WM_OSD_NOTIFY);
+        } else if (peak.GetSafeHwnd()) {
+            peak.ShowWindow(SW_HIDE);
+        }
+    } else if (id == TIMER_TRAY) {
+        if (m_app.m_bTrayRefresh) {
+            RefreshTrayFromVolume();
+            m_app.m_bTrayRefresh = false;
+        }
+    } else if (id == TIMER_SETTINGS_PAGE) {
+        KillTimer(TIMER_SETTINGS_PAGE);
+        IPeerWindows& peers = m_app.Services().peers;
+        if (HWND settingsWnd = FindWindowA(peers, nullptr, kSettingsTitle))
+            PostMessageA(peers, settingsWnd, m_pendingSettingsPage, 0, 0);
+    }
+}
+
+LRESULT CBrevDlg::OnTrayCallback(WPARAM, LPARAM lParam) {
+    switch (LOWORD(static_cast<std::uintptr_t>(lParam))) {
+    case WM_LBUTTONDOWN:
+        StartVolumeSlider();
+        break;
+    case WM_LBUTTONDBLCLK:
+        StartMixer();
+        break;
+    case WM_RBUTTONUP:
+        ShowTrayMenu();
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void CBrevDlg::ShowTrayMenu() {
+    TrayMenu menu;
+    const bool isNew = IsWindowsNew() != FALSE;
+    menu.items = {
+        {agent::ID_CHANGE_SKIN, agent::kMenuChangeSkin, false, true, false},
+        {agent::ID_CONFIGURE, agent::kMenuConfigure, false, true, false},
+        {0, {}, true, true, false},
+        {agent::ID_ABOUT, agent::kMenuAbout, false, true, false},
+        {0, {}, true, true, false},
+        {agent::ID_SHOW_METERS, agent::kMenuShowMeters, false, isNew, isNew && m_bMetersOn},
+        {agent::ID_SHOW_MIXER, agent::kMenuShowMixer, false, true, false},
+        {0, {}, true, true, false},
+        {agent::ID_EXIT, agent::kMenuExit, false, true, false},
+    };
+    menu.defaultItem = agent::ID_CHANGE_SKIN;
+    m_app.Services().tray.ShowMenu(GetSafeHwnd(), menu);
+    m_app.TrimWorkingSet();
+}
+
+void CBrevDlg::StartVolumeSlider() {
+    const auto r = m_app.Services().launcher.WinExec(Quoted(m_app.Services().installFolder + agent::kVolumeSliderProgram),
+                                                     SW_SHOWNORMAL);
+    if (!Started(r)) m_app.MessageBox(agent::kNoVolumeSliderText, MB_OK);
+}
+
+void CBrevDlg::StartMixer() {
+    const std::string mixer = m_app.m_settings.ReadString(settings::kSectionSettings, settings::kMixerName);
+    if (!Started(m_app.Services().launcher.WinExec(mixer, SW_SHOWNORMAL))) m_app.MessageBox(agent::kNoMixerText, MB_OK);
+}
+
+void CBrevDlg::StartSettings(UINT pageMessage) {
+    const auto r =
+        m_app.Services().launcher.WinExec(Quoted(m_app.Services().installFolder + agent::kSettingsProgram), SW_SHOWNORMAL);
+    if (!Started(r)) {
+        m_app.MessageBox(agent::kNoSettingsText, MB_OK);
+        return;
+    }
+    // The page request follows once the new window has had its 100 ms; a
+    // timer keeps the tray responsive meanwhile.
+    m_pendingSettingsPage = pageMessage;
+    SetTimer(TIMER_SETTINGS_PAGE, kSettingsPageDelayMs);
+}
+
+void CBrevDlg::StartMeters() {
+    if (!Started(m_app.Services().launcher.WinExec(agent::kMetersProgram, SW_SHOW)))
+        m_app.MessageBox(agent::kNoMetersText, MB_OK);
+}
+
+void CBrevDlg::ToggleMeters() {
+    const bool wasOn = m_bMetersOn;
+    m_bMetersOn = !m_bMetersOn;
+    if (wasOn) {
+        IPeerWindows& peers = m_app.Services().peers;
+        if (HWND meters = FindWindowA(peers, nullptr, kMetersTitle)) PostMessageA(peers, meters, WM_METERS_CLOSE, 0, 0);
+    } else {
+        StartMeters();
+    }
+    m_app.m_settings.WriteInt(settings::kSectionSettings, settings::kRunMeters, m_bMetersOn ? 1 : 0);
+}
+
+void CBrevDlg::OnChangeSkin() { StartSettings(WM_SETTINGS_SHOW_APPEARANCE); }
+void CBrevDlg::OnConfigure() { StartSettings(WM_SETTINGS_SHOW_HOME); }
+void CBrevDlg::OnAbout() { StartSettings(WM_SETTINGS_SHOW_ABOUT); }
+
+void CBrevDlg::OnShowMeters() {
+    if (IsWindowsNew()) ToggleMeters();
+}
+
+void CBrevDlg::OnShowMixer() { StartMixer(); }
+
+void CBrevDlg::OnExit() {
+    EndDialog(IDOK);
+    IPeerWindows& peers = m_app.Services().peers;
+    if (m_app.m_settings.ReadInt(settings::kSectionSettings, settings::kSyncMeters, settings::agent_default::kSyncMeters) ==
+        1) {
+        if (HWND meters = FindWindowA(peers, nullptr, kMetersTitle)) PostMessageA(peers, meters, WM_METERS_CLOSE, 0, 0);
+    }
+    m_app.m_settings.WriteInt(settings::kSectionSettings, settings::kRecentBrightness, m_nCurrentBrightness);
+    if (m_bTrayAdded) m_app.Services().tray.Delete(GetSafeHwnd(), agent::kTrayIconId);
+    m_bTrayAdded = false;
+    agent::ReleaseAllHotKeys(m_app.Services().hotkeys, GetSafeHwnd());
+}
+
+}  // namespace brev

@@ -1,0 +1,79 @@
+#pragma once
+// The agent's hidden main dialog: the window other programs post to, the
+// owner of the tray icon, the hotkeys and the audio endpoint, and the
+// reload that binds settings, skin, popups and hotkeys together.
+
+#include <atomic>
+
+#include "common/audio/volume_api.h"
+#include "platform/window/dialog.h"
+
+namespace brev {
+
+class CBrevApp;
+struct AUDIO_VOLUME_NOTIFICATION_DATA;
+
+// Timers of the main dialog.
+inline constexpr UINT_PTR TIMER_PEAK = 0;
+inline constexpr UINT_PTR TIMER_TRAY = 1;
+// The settings program's page request waits this long for its window.
+inline constexpr UINT_PTR TIMER_SETTINGS_PAGE = 0x5E7;
+inline constexpr UINT kSettingsPageDelayMs = 100;
+
+class CBrevDlg final : public CDialog {
+public:
+    explicit CBrevDlg(CBrevApp& app);
+    ~CBrevDlg() override;
+
+    BOOL OnInitDialog() override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+    // Reload: hotkeys, skin, popups, tray icon, cached settings.
+    void Reload();
+    void CreatePopups();
+    void RefreshTrayFromVolume();
+    // What a change of the endpoint's volume or mute does; runs on the sound
+    // server's thread.
+    void OnVolumeNotify(const AUDIO_VOLUME_NOTIFICATION_DATA& data);
+
+    [[nodiscard]] CVolumeAPI& Volume() { return m_volume; }
+    [[nodiscard]] bool IsAudioReady() const { return m_bAudioReady; }
+    [[nodiscard]] bool IsMetersOn() const { return m_bMetersOn; }
+    [[nodiscard]] int CurrentBrightness() const { return m_nCurrentBrightness; }
+
+    // Handlers, public for the message table and tests.
+    LRESULT OnTrayCallback(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMuteChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMixerControlChange(WPARAM wParam, LPARAM lParam);
+    LRESULT OnVolumeNotice(WPARAM wParam, LPARAM lParam);
+    void OnHotKey(UINT id, UINT modifiers, UINT vk);
+    void OnTimer(UINT_PTR id);
+    void OnChangeSkin();
+    void OnConfigure();
+    void OnAbout();
+    void OnShowMeters();
+    void OnShowMixer();
+    void OnExit();
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void ShowTrayMenu();
+    void StartVolumeSlider();
+    void StartMixer();
+    void StartSettings(UINT pageMessage);
+    void StartMeters();
+    void ToggleMeters();
+    void SetTrayIconFile(const std::string& file, bool application);
+    void ShowVolumeDisplays();
+
+    CBrevApp& m_app;
+    CVolumeAPI m_volume;
+    bool m_bAudioReady = false;
+    bool m_bMetersOn = false;
+    int m_nCurrentBrightness = 128;
+    bool m_bTrayAdded = false;
+    UINT m_pendingSettingsPage = 0;
+};
+
+}  // namespace brev

@@ -1,0 +1,45 @@
+// Brev: the resident agent. Sits in the tray, owns the hotkeys, and shows
+// the skinned popups when the volume or the mute state changes.
+
+#include <QApplication>
+
+#include "agent/agent_services.h"
+#include "agent/brev_app.h"
+#include "platform/hotkey/hotkeys.h"
+#include "platform/ipc/peer_windows.h"
+#include "platform/layer/qt_layer.h"
+#include "platform/layer/working_set.h"
+#include "platform/msgbox/qt_message_box.h"
+#include "platform/process/program_launcher.h"
+#include "platform/process/program_path.h"
+#include "platform/screen/qt_screen.h"
+#include "platform/sound/sound_player.h"
+#include "platform/timer/qt_timer_service.h"
+#include "platform/tray/tray_icon.h"
+
+int main(int argc, char** argv) {
+    QApplication qtApp(argc, argv);
+    // The agent lives in the tray: closing a message box must not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    brev::QtTimerService timers;
+    brev::SocketPeerWindows peers;
+    brev::QtMessageBox messageBox;
+    const std::string folder = brev::ProgramFolder();
+    brev::ProcessLauncher launcher(folder);
+    brev::MallocTrimWorkingSet workingSet;
+    brev::QtLayerFactory layers;
+    brev::QtScreen screen;
+    auto hotkeys = brev::CreateSystemHotKeys();
+    auto tray = brev::CreateQtTrayIcon();
+    auto sounds = brev::CreatePulseSoundPlayer();
+
+    brev::AgentServices services{timers,   peers,    messageBox, launcher, workingSet,
+                                 layers,   screen,   *hotkeys,   *tray,    *sounds,
+                                 [] { return brev::audio::CreateSystemAudioBackends(); },
+                                 folder,   brev::ProgramName()};
+    brev::CBrevApp app(services);
+    app.m_lpCmdLine = brev::CommandLineAfterProgram(argc, argv);
+    app.InitInstance();
+    return 0;
+}
