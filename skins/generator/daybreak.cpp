@@ -360,7 +360,7 @@ QImage drawBattery(BatteryPicture which)
     case BatteryPicture::Online:
         image = tile([&](QPainter& p) {
             glyph::battery(p, box, kInk, kAmber, 0.6);
-            glyph::bolt(p, around(kDialCentre, 15).adjusted(-2, -4, 2, 4), Qt::white);
+            glyph::bolt(p, around(kDialCentre, 15).adjusted(-2, -4, 2, 4), kInk, QColor(255, 255, 255, 235));
         });
         caption(image, QStringLiteral("Charging"));
         break;
@@ -423,7 +423,8 @@ QImage trayIcon(int size, double level, bool muted)
         p.setPen(QPen(kAmberDeep, width, Qt::SolidLine, Qt::RoundCap));
         p.drawArc(around(c, ring), static_cast<int>(kArcStart * 16), static_cast<int>(-kArcSpan * level * 16));
     }
-    const QRectF box = around(c, size * 0.23);
+    // The speaker is heavier on its left; nudge it to look centred in the ring.
+    const QRectF box = around(c + QPointF(size * 0.06, 0), size * 0.25);
     if (muted) {
         glyph::speaker(p, box, kInkDim);
         p.setPen(QPen(kAlert, std::max(1.5, size * 0.08), Qt::SolidLine, Qt::RoundCap));

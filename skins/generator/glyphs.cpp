@@ -124,7 +124,7 @@ void battery(QPainter& p, const QRectF& box, const QColor& outline, const QColor
     }
 }
 
-void bolt(QPainter& p, const QRectF& box, const QColor& colour)
+void bolt(QPainter& p, const QRectF& box, const QColor& colour, const QColor& outline)
 {
     Grid g(p, box);
     QPainterPath path;
@@ -135,6 +135,11 @@ void bolt(QPainter& p, const QRectF& box, const QColor& colour)
     path.lineTo(18.5, 10.2);
     path.lineTo(12.7, 10.2);
     path.closeSubpath();
+    if (outline.alpha() > 0) {
+        p.setPen(QPen(outline, 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(outline);
+        p.drawPath(path);
+    }
     p.setPen(QPen(colour, 0.9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(colour);
     p.drawPath(path);

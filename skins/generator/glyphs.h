@@ -16,7 +16,8 @@ void waves(QPainter& p, const QRectF& box, const QColor& lit, const QColor& dim,
 void muteCross(QPainter& p, const QRectF& box, const QColor& colour);
 void sun(QPainter& p, const QRectF& box, const QColor& colour);
 void battery(QPainter& p, const QRectF& box, const QColor& outline, const QColor& charge, double level);
-void bolt(QPainter& p, const QRectF& box, const QColor& colour);
+// outline, when not transparent, rings the bolt so it reads over any fill.
+void bolt(QPainter& p, const QRectF& box, const QColor& colour, const QColor& outline = Qt::transparent);
 void plug(QPainter& p, const QRectF& box, const QColor& colour);
 void disc(QPainter& p, const QRectF& box, const QColor& body, const QColor& shine);
 void eject(QPainter& p, const QRectF& box, const QColor& colour);

@@ -271,7 +271,7 @@ QImage drawBattery(BatteryPicture which)
     case BatteryPicture::Online:
         image = toast([](QPainter& p, const QRectF& box) {
             glyph::battery(p, box, kText, kCyan, 0.6);
-            glyph::bolt(p, QRectF(box.center().x() - 7, box.center().y() - 9, 14, 18), kIce);
+            glyph::bolt(p, QRectF(box.center().x() - 7, box.center().y() - 9, 14, 18), kIce, kPanelBottom);
         });
         title(image, QStringLiteral("Plugged in"), QStringLiteral("The battery is charging"));
         break;
@@ -361,7 +361,8 @@ QImage trayIcon(int size, double level, bool muted)
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(tile.adjusted(1, 1, -1, -1), size * 0.2, size * 0.2);
     }
-    const QRectF box = tile.adjusted(size * 0.1, size * 0.1, -size * 0.1, -size * 0.1);
+    const qreal inset = size >= 24 ? size * 0.1 : 1.0;
+    const QRectF box = tile.adjusted(inset, inset, -inset, -inset);
     if (muted) {
         glyph::speaker(p, box, kTextDim);
         glyph::muteCross(p, box, kAlert);
