@@ -116,9 +116,7 @@ public:
         w.surface = surface;  // shared, not copied
         w.alpha = alpha;
         if (changed) m_shapedEmpty = !Shape();
-        // Nothing to see: unmapped, so a server without compositing shows no
-        // black box where the popup waits at alpha 0.
-        if (surface.isNull() || alpha <= 0 || m_shapedEmpty) {
+        if (!Showable()) {
             w.hide();
             return;
         }
@@ -146,7 +144,7 @@ public:
         LayerWidget& w = *m_widget;
         w.wanted = visible;
         if (!visible) w.hide();
-        else if (!w.surface.isNull() && w.alpha > 0 && !m_shapedEmpty) ShowWindow();
+        else if (Showable()) ShowWindow();
     }
 
     void SetMouseHandler(std::function<void(const LayerMouseEvent&)> handler) override {
@@ -168,7 +166,8 @@ private:
     bool Shape() {
         LayerWidget& w = *m_widget;
         if (w.surface.isNull()) return true;
-        if (CompositorRunning()) {
+        m_composited = CompositorRunning();
+        if (m_composited) {
             w.clearMask();
             return true;
         }
@@ -176,6 +175,13 @@ private:
         if (visible.isEmpty()) return false;
         w.setMask(visible);
         return true;
+    }
+
+    // A composited layer stays mapped at alpha 0, as the popups expect; without
+    // compositing it is unmapped then, or it would leave a black box.
+    bool Showable() const {
+        const LayerWidget& w = *m_widget;
+        return !w.surface.isNull() && !m_shapedEmpty && (w.alpha > 0 || m_composited);
     }
 
     void ShowWindow() {
@@ -191,6 +197,7 @@ private:
     std::unique_ptr<LayerWidget> m_widget;
     QPointer<LayerWidget> m_owner;
     bool m_shapedEmpty = false;
+    bool m_composited = true;
 };
 
 }  // namespace
