@@ -148,6 +148,8 @@ void AlsaMixer::HandleEvents() {
     snd_mixer_handle_events(m_mixer.get());
 }
 
+// Also called after our own writes: the plugin does not echo a client's own
+// change back to it, and the owner must hear of every change, ours included.
 void AlsaMixer::Changed() {
     long volume = -1;
     int on = -1;
@@ -211,7 +213,9 @@ BOOL AlsaMixer::SetVolume(DWORD raw) {
     long hi = 0;
     if (snd_mixer_selem_get_playback_volume_range(m_master, &lo, &hi) < 0) return FALSE;
     if (static_cast<long>(raw) < lo || static_cast<long>(raw) > hi) return FALSE;
-    return snd_mixer_selem_set_playback_volume_all(m_master, static_cast<long>(raw)) == 0 ? TRUE : FALSE;
+    if (snd_mixer_selem_set_playback_volume_all(m_master, static_cast<long>(raw)) < 0) return FALSE;
+    Changed();
+    return TRUE;
 }
 
 BOOL AlsaMixer::GetMute(DWORD* raw) {
@@ -224,7 +228,9 @@ BOOL AlsaMixer::GetMute(DWORD* raw) {
 
 BOOL AlsaMixer::SetMute(DWORD raw) {
     if (!HasSwitch()) return FALSE;
-    return snd_mixer_selem_set_playback_switch_all(m_master, raw ? 0 : 1) == 0 ? TRUE : FALSE;
+    if (snd_mixer_selem_set_playback_switch_all(m_master, raw ? 0 : 1) < 0) return FALSE;
+    Changed();
+    return TRUE;
 }
 
 }  // namespace
