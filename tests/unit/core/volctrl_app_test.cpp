@@ -6,32 +6,11 @@
 #include <optional>
 
 #include "common/messages/program_messages.h"
+#include "platform/ipc/fake_peer_windows.h"
 #include "volctrl/volctrl_app.h"
 
 namespace brev {
 namespace {
-
-class FakePeers final : public IPeerWindows {
-public:
-    bool agentRunning = true;
-    BOOL postResult = TRUE;
-    std::vector<std::string> lookedUp;
-    struct Post {
-        UINT message;
-        WPARAM wParam;
-        LPARAM lParam;
-    };
-    std::vector<Post> posts;
-
-    HWND FindWindowA(const char* cls, const char* title) override {
-        lookedUp.push_back(std::string(cls ? cls : "(any)") + "|" + title);
-        return agentRunning ? reinterpret_cast<HWND>(kPeerHandleBit | 1) : nullptr;
-    }
-    BOOL PostMessageA(HWND, UINT message, WPARAM wParam, LPARAM lParam) override {
-        posts.push_back({message, wParam, lParam});
-        return postResult;
-    }
-};
 
 constexpr WPARAM kMinusOne = static_cast<WPARAM>(-1);
 
@@ -64,11 +43,12 @@ TEST(VolCtrlAppTest, EachCommandLinePostsItsMessageOrNothing) {
         {"", std::nullopt, 0, FALSE, true},
     };
     for (const Expect& c : cases) {
-        FakePeers peers;
+        FakePeerWindows peers;
+        peers.AddWindow("Brev3.0");
         RecordingMessageBox box;
         CBrevVolCtrlApp app(peers, box, "BrevVolCtrl", c.line);
         EXPECT_EQ(app.InitInstance(), c.result) << '"' << c.line << '"';
-        ASSERT_EQ(peers.lookedUp, std::vector<std::string>{"(any)|Brev3.0"});
+        ASSERT_EQ(peers.lookups, std::vector<std::string>{"(any)|Brev3.0"});
         if (c.message) {
             ASSERT_EQ(peers.posts.size(), 1u) << c.line;
             EXPECT_EQ(peers.posts[0].message, *c.message) << c.line;
@@ -89,8 +69,7 @@ TEST(VolCtrlAppTest, EachCommandLinePostsItsMessageOrNothing) {
 
 TEST(VolCtrlAppTest, WithoutTheAgentEveryLineSaysSoAndFails) {
     for (const char* line : {"-VU 10", "-HELP", "", "-VM"}) {
-        FakePeers peers;
-        peers.agentRunning = false;
+        FakePeerWindows peers;
         RecordingMessageBox box;
         CBrevVolCtrlApp app(peers, box, "BrevVolCtrl", line);
         EXPECT_FALSE(app.InitInstance()) << line;
@@ -103,7 +82,8 @@ TEST(VolCtrlAppTest, WithoutTheAgentEveryLineSaysSoAndFails) {
 }
 
 TEST(VolCtrlAppTest, AFailedPostMakesTheResultFalse) {
-    FakePeers peers;
+    FakePeerWindows peers;
+    peers.AddWindow("Brev3.0");
     peers.postResult = FALSE;
     RecordingMessageBox box;
     CBrevVolCtrlApp app(peers, box, "BrevVolCtrl", "-VM");
