@@ -236,6 +236,7 @@ private:
     static void OnPeakIdleCheck(pa_mainloop_api*, pa_time_event*, const timeval*, void* self);
     static void OnPeakData(pa_stream* s, size_t nbytes, void* self);
     static void OnPeakSuspended(pa_stream* s, void* self);
+    static void OnPeakState(pa_stream* s, void* self);
 
     void Connect();
     void ConnectionLost();
@@ -582,6 +583,7 @@ void Core::StartPeaks() {
     }
     pa_stream_set_read_callback(m_peakStream.get(), &Core::OnPeakData, this);
     pa_stream_set_suspended_callback(m_peakStream.get(), &Core::OnPeakSuspended, this);
+    pa_stream_set_state_callback(m_peakStream.get(), &Core::OnPeakState, this);
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<uint32_t>(-1);
     attr.tlength = attr.prebuf = attr.minreq = static_cast<uint32_t>(-1);
@@ -628,6 +630,19 @@ void Core::OnPeakIdleCheck(pa_mainloop_api*, pa_time_event*, const timeval*, voi
 void Core::OnPeakSuspended(pa_stream* s, void* self) {
     // A suspended device plays nothing; the last peaks must not linger.
     if (pa_stream_is_suspended(s) > 0) static_cast<Core*>(self)->ZeroPeaks();
+}
+
+void Core::OnPeakState(pa_stream* s, void* self) {
+    const pa_stream_state_t state = pa_stream_get_state(s);
+    if (state != PA_STREAM_FAILED && state != PA_STREAM_TERMINATED) return;
+    // A stream that died (its source went away) is dropped, so the next read
+    // starts a new one. libpulse holds its own reference during this call.
+    auto* core = static_cast<Core*>(self);
+    if (core->m_peakStream.get() != s) return;
+    core->m_peakStream.reset();
+    core->m_idleTimer.Reset();
+    core->ZeroPeaks();
+    core->m_peaksActive.store(false);
 }
 
 void Core::OnPeakData(pa_stream* s, size_t, void* self) {
