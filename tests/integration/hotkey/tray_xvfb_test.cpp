@@ -1,0 +1,197 @@
+// The tray menu on a real X server: it opens at the pointer, shows the items
+// as given, and a choice made with the keyboard comes back to the owner as a
+// posted WM_COMMAND.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QWindow>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/timer/manual_clock.h"
+#include "platform/tray/tray_icon.h"
+#include "platform/window/wnd.h"
+#include "tests/support/process/child_process.h"
+#include "tests/support/xserver/xvfb_server.h"
+
+namespace brev {
+namespace {
+
+test::XvfbServer* g_server = nullptr;
+
+class CommandWindow final : public CWnd {
+public:
+    explicit CommandWindow(ITimerService& timers) : CWnd(timers) { CreateWindowHandle("#32770"); }
+    ~CommandWindow() override { DestroyWindow(); }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_COMMAND) commands.push_back(LOWORD(wParam));
+        else others.push_back(message);
+        (void)lParam;
+        return 0;
+    }
+    std::vector<UINT> commands;
+    std::vector<UINT> others;
+};
+
+bool WaitWithEvents(const std::function<bool()>& condition) {
+    return test::WaitFor([&] {
+        QCoreApplication::processEvents();
+        PumpPostedMessages();
+        return condition();
+    });
+}
+
+TrayMenu AgentMenu(bool metersEnabled, bool metersOn) {
+    return {{{32782, "Change Skin..."},
+             {32775, "Configure Brev..."},
+             {0, {}, true},
+             {32783, "About Brev..."},
+             {0, {}, true},
+             {32779, "Show Brev Meters", false, metersEnabled, metersOn},
+             {32780, "Show Mixer"},
+             {0, {}, true},
+             {32774, "E&xit Brevilune."}},
+            32782};
+}
+
+class TrayMenuXTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(g_server && g_server->started()); }
+    void Xdotool(const std::vector<std::string>& args) {
+        std::vector<std::string> argv = {"xdotool"};
+        for (const std::string& a : args) argv.push_back(a);
+        ASSERT_EQ(test::RunProgram(argv, {{"DISPLAY", g_server->display()}}), 0);
+    }
+    // The open menu once it is on screen and holds the keyboard.
+    QMenu* OpenMenu() {
+        QMenu* menu = nullptr;
+        const bool shown = WaitWithEvents([&] {
+            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            return menu && menu->windowHandle() && menu->windowHandle()->isExposed();
+        });
+        return shown ? menu : nullptr;
+    }
+    void CloseMenus() {
+        while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        QCoreApplication::processEvents();
+    }
+
+    ManualClock clock;
+    CommandWindow owner{clock};
+    std::unique_ptr<ITrayIcon> tray = CreateQtTrayIcon();
+};
+
+TEST_F(TrayMenuXTest, OpensAtThePointerWithTheItemsAsGiven) {
+    Xdotool({"mousemove", "200", "150"});
+    ASSERT_TRUE(tray->ShowMenu(owner.GetSafeHwnd(), AgentMenu(false, false)));
+    QMenu* menu = OpenMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->pos(), QPoint(200, 150));
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_EQ(actions.size(), 9);
+    const std::vector<std::string> texts = {"Change Skin...", "Configure Brev...", "", "About Brev...", "",
+                                            "Show Brev Meters", "Show Mixer", "", "E&xit Brevilune."};
+    for (int i = 0; i < actions.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(actions[i]->isSeparator(), texts[static_cast<std::size_t>(i)].empty());
+        if (!actions[i]->isSeparator()) {
+            EXPECT_EQ(actions[i]->text().toStdString(), texts[static_cast<std::size_t>(i)]);
+        }
+    }
+    ASSERT_TRUE(menu->defaultAction());
+    EXPECT_EQ(menu->defaultAction()->text(), QString("Change Skin..."));
+    EXPECT_FALSE(actions[5]->isEnabled());
+    EXPECT_FALSE(actions[5]->isChecked());
+    CloseMenus();
+
+    ASSERT_TRUE(tray->ShowMenu(owner.GetSafeHwnd(), AgentMenu(true, true)));
+    menu = OpenMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->actions()[5]->isEnabled());
+    EXPECT_TRUE(menu->actions()[5]->isChecked());
+    CloseMenus();
+    EXPECT_TRUE(owner.commands.empty());
+}
+
+TEST_F(TrayMenuXTest, KeyboardChoicesComeBackAsCommands) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> keys;
+        UINT command;  // 0: none
+    };
+    const Case cases[] = {
+        {"first item", {"Down", "Return"}, 32782},
+        {"the disabled item is passed over", {"Down", "Down", "Down", "Down", "Return"}, 32780},
+        {"access key", {"x"}, 32774},
+        {"escape chooses nothing", {"Escape"}, 0},
+    };
+    std::vector<UINT> expected;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Xdotool({"mousemove", "50", "50"});
+        ASSERT_TRUE(tray->ShowMenu(owner.GetSafeHwnd(), AgentMenu(false, false)));
+        ASSERT_TRUE(OpenMenu());
+        std::vector<std::string> args = {"key"};
+        args.insert(args.end(), c.keys.begin(), c.keys.end());
+        Xdotool(args);
+        // Any of these keys closes the menu; by then a choice has been posted.
+        ASSERT_TRUE(WaitWithEvents([] { return QApplication::activePopupWidget() == nullptr; }));
+        if (c.command) expected.push_back(c.command);
+        ASSERT_TRUE(WaitWithEvents([&] { return owner.commands.size() >= expected.size(); }));
+        EXPECT_EQ(owner.commands, expected);
+    }
+    EXPECT_TRUE(owner.others.empty());
+}
+
+TEST_F(TrayMenuXTest, ANewMenuReplacesOneStillOpen) {
+    ASSERT_TRUE(tray->ShowMenu(owner.GetSafeHwnd(), AgentMenu(false, false)));
+    ASSERT_TRUE(OpenMenu());
+    ASSERT_TRUE(tray->ShowMenu(owner.GetSafeHwnd(), {{{7, "Only"}}, 0}));
+    QMenu* menu = OpenMenu();
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->actions().size(), 1);
+    Xdotool({"key", "Down", "Return"});
+    ASSERT_TRUE(WaitWithEvents([&] { return !owner.commands.empty(); }));
+    EXPECT_EQ(owner.commands, std::vector<UINT>{7});
+}
+
+TEST_F(TrayMenuXTest, IconOnADesktopWithoutANotificationArea) {
+    // Xvfb runs no panel: the icon is kept and would show once one starts.
+    const TrayIconData data{owner.GetSafeHwnd(), 0, 0x510, {true, {}}, "     Brevilune v3.0\n[Double Click for Mixer]"};
+    EXPECT_TRUE(tray->Add(data));
+    EXPECT_FALSE(tray->Add(data));
+    EXPECT_TRUE(tray->Modify({owner.GetSafeHwnd(), 0, 0x510, {false, "/nonexistent/7.ico"}, "tip"}));
+    EXPECT_TRUE(tray->Delete(owner.GetSafeHwnd(), 0));
+    EXPECT_FALSE(tray->Modify(data));
+}
+
+}  // namespace
+}  // namespace brev
+
+// The X server must exist before the application connects to it; listing the
+// tests (at build time) needs none.
+int main(int argc, char** argv) {
+    bool listing = false;
+    for (int i = 1; i < argc; ++i) listing = listing || std::strncmp(argv[i], "--gtest_list_tests", 18) == 0;
+    std::unique_ptr<brev::test::XvfbServer> server;
+    if (listing) {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    } else {
+        server = std::make_unique<brev::test::XvfbServer>(640, 480);
+        if (server->started()) {
+            ::setenv("DISPLAY", server->display().c_str(), 1);
+            ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        }
+        brev::g_server = server.get();
+    }
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
