@@ -1,0 +1,87 @@
+#include "tests/unit/agent/agent_rig.h"
+
+#include <QDir>
+#include <QImage>
+
+#include <cstdio>
+
+namespace brev::test {
+
+namespace {
+
+QImage Solid(int width, int height, QRgb colour) {
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(colour);
+    return image;
+}
+
+constexpr char kSkinText[] =
+    "[Volume_Back]\nImage=Test/back.png\n"
+    "[Volume_Text]\nTextFormat=Vol\nFont=DejaVu Sans\nSize=12\nTextColor=255,255,255\npos_x=4\npos_y=4\n"
+    "[Volume_Meter]\nImage=Test/meter.png\nAnimation=meter\nFrames=10\npos_x=10\npos_y=30\n"
+    "[Volume_Peak_Meter]\nImage=Test/peak.png\nAnimation=meter\nFrames=10\nAlpha=80\npos_x=10\npos_y=44\n"
+    "[Volume_Mute]\nImage=Test/mute.png\n"
+    "[Icons]\nPath=Test/Tray/\nTotalIcons=10\nMuteIcon=Test/Tray/mute.ico\n"
+    "[Sound]\nSound_file=Test/change.wav\nBrightness_file=Test/bright.wav\n";
+
+}  // namespace
+
+AgentRig::AgentRig() {
+    QDir().mkpath(QString::fromStdString(SkinFolder() + "/Tray"));
+    auto makeAudio = [this] {
+        audio::AudioBackends b;
+        auto e = std::make_unique<audio::FakeEndpoint>();
+        e->scalar = initialVolume;
+        e->initializeResult = audioStarts;
+        endpoint = e.get();
+        auto m = std::make_unique<audio::FakeMixer>();
+        mixer = m.get();
+        b.endpoint = std::move(e);
+        b.mixer = std::move(m);
+        return b;
+    };
+    services = std::make_unique<AgentServices>(AgentServices{clock, peers, boxes, launcher, workingSet, layers, screen,
+                                                             hotkeys, tray, sounds, makeAudio, dir.path(), "Brev"});
+}
+
+AgentRig::~AgentRig() { Stop(); }
+
+void AgentRig::WriteSkin() {
+    WriteFile(dir.file("Skins/Test.ini"), kSkinText);
+    Solid(200, 60, qRgba(20, 30, 40, 255)).save(QString::fromStdString(SkinFolder() + "/back.png"));
+    Solid(100, 10, qRgba(0, 200, 255, 255)).save(QString::fromStdString(SkinFolder() + "/meter.png"));
+    Solid(100, 4, qRgba(255, 255, 255, 255)).save(QString::fromStdString(SkinFolder() + "/peak.png"));
+    Solid(200, 60, qRgba(120, 20, 20, 255)).save(QString::fromStdString(SkinFolder() + "/mute.png"));
+    WriteFile(SkinFolder() + "/change.wav", "RIFF");
+    WriteFile(SkinFolder() + "/bright.wav", "RIFF");
+    WriteFile(SkinFolder() + "/Tray/mute.ico", "ico");
+}
+
+void AgentRig::WriteSettings(const std::string& text) const { WriteFile(dir.file("Settings.ini"), text); }
+
+void AgentRig::RemoveSkinFile(const std::string& name) const { std::remove((SkinFolder() + "/" + name).c_str()); }
+
+BOOL AgentRig::Start() {
+    app = std::make_unique<CBrevApp>(*services);
+    if (!app->PrepareStart()) return FALSE;
+    dlg = std::make_unique<CBrevDlg>(*app);
+    app->SetMainDialog(dlg.get());
+    app->SetMainWnd(dlg.get());
+    dlg->Create();
+    return dlg->GetSafeHwnd() != nullptr ? TRUE : FALSE;
+}
+
+void AgentRig::Stop() {
+    if (app) app->SetMainWnd(nullptr);
+    if (dlg) dlg->DestroyWindow();
+    dlg.reset();
+    app.reset();
+}
+
+void AgentRig::DeviceReports(bool muted, float volume) {
+    endpoint->muted = muted ? TRUE : FALSE;
+    endpoint->scalar = volume;
+    endpoint->Notify(muted ? TRUE : FALSE, volume);
+}
+
+}  // namespace brev::test

@@ -1,0 +1,69 @@
+#pragma once
+// The agent on fakes: an installation folder with a small skin, the manual
+// clock, fake tray, hotkeys, sounds, layers, screen, launcher, message boxes,
+// other programs' windows and sound device.
+
+#include <memory>
+#include <string>
+
+#include "agent/agent_services.h"
+#include "agent/brev_app.h"
+#include "agent/brev_dlg.h"
+#include "platform/audio/fake_endpoint.h"
+#include "platform/audio/fake_mixer.h"
+#include "platform/hotkey/fake_hotkeys.h"
+#include "platform/ipc/fake_peer_windows.h"
+#include "platform/layer/fake_layer.h"
+#include "platform/layer/working_set.h"
+#include "platform/msgbox/message_box.h"
+#include "platform/process/program_launcher.h"
+#include "platform/screen/screen.h"
+#include "platform/sound/fake_sound_player.h"
+#include "platform/timer/manual_clock.h"
+#include "platform/tray/fake_tray_icon.h"
+#include "tests/support/process/temp_dir.h"
+
+namespace brev::test {
+
+class AgentRig {
+public:
+    AgentRig();
+    ~AgentRig();
+
+    // Writes the test skin "Test.ini" (every volume picture, tray icons, a
+    // mute icon, a sound) into Skins/.
+    void WriteSkin();
+    void WriteSettings(const std::string& text) const;
+    void RemoveSkinFile(const std::string& name) const;
+    [[nodiscard]] std::string SkinFolder() const { return dir.file("Skins/Test"); }
+
+    // Start-up as the program does it, with the main dialog modeless so the
+    // test keeps control. FALSE when the agent would have ended.
+    BOOL Start();
+    void Stop();
+
+    // The sound device reports a change, as the sound server's thread would.
+    void DeviceReports(bool muted, float volume);
+    void Tick(std::uint64_t ms) { clock.Advance(ms); }
+
+    TempDir dir;
+    ManualClock clock;
+    FakePeerWindows peers;
+    RecordingMessageBox boxes;
+    FakeProgramLauncher launcher;
+    CountingWorkingSet workingSet;
+    FakeLayerFactory layers;
+    FakeScreen screen = FakeScreen::WithPanel(1280, 800, 0, 40);
+    FakeHotKeys hotkeys;
+    FakeTrayIcon tray;
+    FakeSoundPlayer sounds;
+    audio::FakeEndpoint* endpoint = nullptr;  // owned by the agent's volume control
+    audio::FakeMixer* mixer = nullptr;
+    float initialVolume = 0.3f;
+    BOOL audioStarts = TRUE;
+    std::unique_ptr<AgentServices> services;
+    std::unique_ptr<CBrevApp> app;
+    std::unique_ptr<CBrevDlg> dlg;
+};
+
+}  // namespace brev::test

@@ -1,0 +1,39 @@
+// Messages other programs post to the agent.
+
+#include <gtest/gtest.h>
+
+#include "common/messages/program_messages.h"
+#include "tests/unit/agent/agent_rig.h"
+
+namespace brev::test {
+namespace {
+
+TEST(AgentMessagesTest, VolumeMessagesDriveTheDeviceOnlyWhenPosted) {
+    AgentRig rig;
+    rig.WriteSkin();
+    rig.WriteSettings("[Settings]\nSkinName=Test.ini\n");
+    ASSERT_TRUE(rig.Start());
+    const WPARAM minusOne = static_cast<WPARAM>(-1);
+    rig.dlg->PostMessage(WM_AGENT_VOLUME_UP, 40);
+    rig.dlg->PostMessage(WM_AGENT_VOLUME_UP, minusOne);
+    rig.dlg->PostMessage(WM_AGENT_VOLUME_DOWN, minusOne);
+    rig.dlg->PostMessage(WM_AGENT_VOLUME_DOWN, 10);
+    rig.dlg->PostMessage(WM_AGENT_VOLUME_UP, static_cast<WPARAM>(-5));  // refused by the device
+    rig.dlg->PostMessage(WM_AGENT_MUTE);
+    rig.dlg->PostMessage(WM_AGENT_UNMUTE);
+    PumpPostedMessages();
+    EXPECT_EQ(rig.endpoint->setScalarCalls, (std::vector<float>{0.4f, 0.1f}));
+    EXPECT_EQ(rig.endpoint->stepUpCalls, 1);
+    EXPECT_EQ(rig.endpoint->stepDownCalls, 1);
+    EXPECT_EQ(rig.endpoint->setMuteCalls, (std::vector<BOOL>{TRUE, FALSE}));
+
+    // Sent instead of posted, they reach only the window procedure, which
+    // ignores them.
+    rig.dlg->SendMessage(WM_AGENT_VOLUME_UP, 70);
+    rig.dlg->SendMessage(WM_AGENT_MUTE);
+    EXPECT_EQ(rig.endpoint->setScalarCalls.size(), 2u);
+    EXPECT_EQ(rig.endpoint->setMuteCalls.size(), 2u);
+}
+
+}  // namespace
+}  // namespace brev::test

@@ -1,0 +1,162 @@
+// Start-up, single instance, the version gate, and reload.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+
+#include <cstdlib>
+
+#include "agent/agent_texts.h"
+#include "agent/hotkey_table.h"
+#include "common/messages/program_messages.h"
+#include "tests/unit/agent/agent_rig.h"
+
+namespace brev::test {
+namespace {
+
+constexpr char kSettings[] =
+    "[Settings]\nSkinName=Test.ini\nPlaySounds=1\n"
+    "[HotKeys]\nVOLUP HOTKEY=175\nVOLUP MODIFIER=0\nVoldn hotkey=174\nVoldn modifier=2\nMUTE HOTKEY=173\n";
+
+struct WinVer {
+    explicit WinVer(const char* v) { ::setenv("BREVILUNE_WINVER", v, 1); }
+    ~WinVer() { ::unsetenv("BREVILUNE_WINVER"); }
+};
+
+TEST(AgentStartTest, StartsWithTrayIconHotkeysPopupsAndTimers) {
+    AgentRig rig;
+    rig.WriteSkin();
+    rig.WriteSettings(kSettings);
+    ASSERT_TRUE(rig.Start());
+    const HWND h = rig.dlg->GetSafeHwnd();
+    EXPECT_EQ(rig.dlg->GetWindowText(), "Brev3.0");
+
+    const auto icon = rig.tray.Icon(h, 0);
+    ASSERT_TRUE(icon.has_value());
+    EXPECT_EQ(icon->callbackMessage, 0x510u);
+    EXPECT_EQ(icon->tip, "     Brevilune v3.0\n[Double Click for Mixer]");
+
+    // Keys written in either spelling are found; an action without a key
+    // registers nothing.
+    EXPECT_EQ(rig.hotkeys.Registered(h, agent::HOTKEY_VOLUP), (FakeHotKeys::Combination{0, 175}));
+    EXPECT_EQ(rig.hotkeys.Registered(h, agent::HOTKEY_VOLDN), (FakeHotKeys::Combination{2, 174}));
+    EXPECT_EQ(rig.hotkeys.Registered(h, agent::HOTKEY_MUTE), (FakeHotKeys::Combination{0, 173}));
+    EXPECT_FALSE(rig.hotkeys.Registered(h, agent::HOTKEY_CD1).has_value());
+
+    AgentPopups& p = rig.app->m_popups;
+    EXPECT_NE(p.soundMonitor.GetSafeHwnd(), nullptr);
+    EXPECT_NE(p.soundMeter.GetSafeHwnd(), nullptr);
+    EXPECT_NE(p.volumePeak.GetSafeHwnd(), nullptr);
+    EXPECT_NE(p.muteDlg.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(p.muteDlg.GetParent(), rig.dlg.get());
+
+    EXPECT_TRUE(rig.clock.IsRunning({h, TIMER_PEAK}));
+    EXPECT_TRUE(rig.clock.IsRunning({h, TIMER_TRAY}));
+    EXPECT_EQ(rig.app->CurrentVolume(), 30);
+    EXPECT_TRUE(rig.boxes.shown.empty());
+}
+
+TEST(AgentStartTest, ASecondAgentEndsWithoutAnyIcon) {
+    AgentRig rig;
+    rig.peers.AddWindow("Brev3.0");
+    EXPECT_FALSE(rig.Start());
+    EXPECT_EQ(rig.tray.IconCount(), 0u);
+    EXPECT_EQ(rig.peers.lookups, std::vector<std::string>{"#32770|Brev3.0"});
+}
+
+TEST(AgentStartTest, SystemsOutsideTheNtFamilyAreRefused) {
+    WinVer ver("1:4.10");
+    AgentRig rig;
+    EXPECT_FALSE(rig.Start());
+    ASSERT_EQ(rig.boxes.shown.size(), 1u);
+    EXPECT_EQ(rig.boxes.shown[0].text, "This version of Brevilune is only for Windows XP/Vista and above.\n\nNow Exiting.");
+    EXPECT_EQ(rig.boxes.shown[0].caption, "Brev");
+}
+
+TEST(AgentStartTest, WithoutSettingsOrSkinItRunsOnDefaultsWithTheApplicationIcon) {
+    AgentRig rig;
+    ASSERT_TRUE(rig.Start());
+    EXPECT_EQ(rig.app->m_settings.GetFilePath(), "");
+    EXPECT_EQ(rig.app->m_skin.GetFilePath(), "");
+    EXPECT_EQ(rig.app->m_popups.soundMonitor.GetSafeHwnd(), nullptr);
+    const auto icon = rig.tray.Icon(rig.dlg->GetSafeHwnd(), 0);
+    ASSERT_TRUE(icon.has_value());
+    EXPECT_TRUE(icon->icon.application);
+    rig.DeviceReports(false, 0.8f);
+    rig.Tick(100);
+    EXPECT_TRUE(rig.tray.Icon(rig.dlg->GetSafeHwnd(), 0)->icon.application) << "no skin icons: the application icon stays";
+}
+
+TEST(AgentStartTest, AudioThatCannotStartEndsTheAgentWithItsMessage) {
+    AgentRig rig;
+    rig.audioStarts = FALSE;
+    rig.Start();
+    ASSERT_EQ(rig.boxes.shown.size(), 1u);
+    EXPECT_EQ(rig.boxes.shown[0].text,
+              "Unable to Initialize Systems Audio Control.\nPlease contact system provider.\n\nNow Exiting..");
+    EXPECT_EQ(rig.tray.IconCount(), 0u);
+    EXPECT_EQ(rig.hotkeys.Count(), 0u);
+}
+
+TEST(AgentReloadTest, PopupsFollowTheSkinsPicturesAtEachReload) {
+    AgentRig rig;
+    rig.WriteSkin();
+    rig.WriteSettings(kSettings);
+    ASSERT_TRUE(rig.Start());
+    AgentPopups& p = rig.app->m_popups;
+    rig.RemoveSkinFile("meter.png");
+    rig.RemoveSkinFile("mute.png");
+    rig.dlg->PostMessage(WM_AGENT_RELOAD);
+    PumpPostedMessages();
+    EXPECT_EQ(p.soundMeter.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(p.muteDlg.GetSafeHwnd(), nullptr);
+    EXPECT_NE(p.soundMonitor.GetSafeHwnd(), nullptr);
+
+    rig.WriteSkin();
+    rig.dlg->PostMessage(WM_AGENT_RELOAD);
+    PumpPostedMessages();
+    EXPECT_NE(p.soundMeter.GetSafeHwnd(), nullptr);
+    EXPECT_NE(p.muteDlg.GetSafeHwnd(), nullptr);
+}
+
+TEST(AgentReloadTest, OnlyAPostedReloadReplacesTheHotkeys) {
+    AgentRig rig;
+    rig.WriteSkin();
+    rig.WriteSettings(kSettings);
+    ASSERT_TRUE(rig.Start());
+    const HWND h = rig.dlg->GetSafeHwnd();
+    rig.WriteSettings("[Settings]\nSkinName=Test.ini\n[Hotkeys]\nVolup hotkey=120\nVolup modifier=3\n");
+
+    rig.dlg->SendMessage(WM_AGENT_RELOAD);
+    EXPECT_EQ(rig.hotkeys.Registered(h, agent::HOTKEY_VOLUP), (FakeHotKeys::Combination{0, 175})) << "sent: ignored";
+
+    rig.dlg->PostMessage(WM_AGENT_RELOAD);
+    PumpPostedMessages();
+    EXPECT_EQ(rig.hotkeys.Registered(h, agent::HOTKEY_VOLUP), (FakeHotKeys::Combination{3, 120}));
+    EXPECT_FALSE(rig.hotkeys.Registered(h, agent::HOTKEY_VOLDN).has_value()) << "a cleared key is released";
+    EXPECT_FALSE(rig.hotkeys.Press(0, 175)) << "the old combination no longer arrives";
+}
+
+TEST(AgentReloadTest, ASkinChangeBringsThePopupsOfTheNewSkin) {
+    AgentRig rig;
+    rig.WriteSkin();
+    rig.WriteSettings(kSettings);
+    ASSERT_TRUE(rig.Start());
+    EXPECT_NE(rig.app->m_popups.soundMonitor.ImagePath().find("Test/back.png"), std::string::npos);
+    // A second skin with only a background of its own.
+    QDir().mkpath(QString::fromStdString(rig.dir.file("Skins/Other")));
+    QImage other(150, 50, QImage::Format_ARGB32);
+    other.fill(qRgba(1, 2, 3, 255));
+    other.save(QString::fromStdString(rig.dir.file("Skins/Other/bg.png")));
+    WriteFile(rig.dir.file("Skins/Other.ini"), "[Volume_Back]\nImage=Other/bg.png\n");
+    rig.WriteSettings("[Settings]\nSkinName=Other.ini\n");
+    rig.dlg->PostMessage(WM_AGENT_RELOAD);
+    PumpPostedMessages();
+    EXPECT_NE(rig.app->m_popups.soundMonitor.ImagePath().find("Other/bg.png"), std::string::npos);
+    EXPECT_EQ(rig.app->m_popups.soundMonitor.ImageWidth(), 150);
+    EXPECT_EQ(rig.app->m_popups.soundMeter.GetSafeHwnd(), nullptr);
+}
+
+}  // namespace
+}  // namespace brev::test

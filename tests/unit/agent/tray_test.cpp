@@ -1,0 +1,164 @@
+// The tray icon from the volume, the tray's clicks and menu, launching the
+// companions, and the exit command.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "agent/agent_texts.h"
+#include "agent/tray_icons.h"
+#include "common/messages/program_messages.h"
+#include "tests/unit/agent/agent_rig.h"
+
+namespace brev::test {
+namespace {
+
+TEST(TrayIconIndexTest, VolumeMapsOntoTheSkinsIcons) {
+    struct Case {
+        int volume, total, index;
+    };
+    for (const Case& c : {Case{55, 10, 4}, Case{100, 10, 9}, Case{0, 10, 0}, Case{100, 0, -1}, Case{99, 10, 8},
+                          Case{100, 1, 0}}) {
+        EXPECT_EQ(agent::TrayIconIndex(c.volume, c.total), c.index) << c.volume << "/" << c.total;
+    }
+    EXPECT_EQ(agent::TrayIconFile("/s/Tray/", -1), "/s/Tray/-1.ico");
+}
+
+struct TrayTest : ::testing::Test {
+    AgentRig rig;
+    HWND h = nullptr;
+    void Start(const std::string& settings) {
+        rig.WriteSkin();
+        rig.WriteSettings(settings);
+        ASSERT_TRUE(rig.Start());
+        h = rig.dlg->GetSafeHwnd();
+    }
+    std::string IconFile() { return rig.tray.Icon(h, 0)->icon.file; }
+};
+
+TEST_F(TrayTest, TheIconFollowsTheVolume) {
+    Start("[Settings]\nSkinName=Test.ini\n");
+    rig.DeviceReports(false, 0.55f);
+    rig.Tick(50);
+    EXPECT_EQ(IconFile(), rig.SkinFolder() + "/Tray/4.ico");
+    rig.DeviceReports(false, 1.0f);
+    rig.Tick(50);
+    EXPECT_EQ(IconFile(), rig.SkinFolder() + "/Tray/9.ico");
+    WriteFile(rig.dir.file("Skins/Test.ini"), "[Icons]\nPath=Test/Tray/\n");
+    rig.dlg->PostMessage(WM_AGENT_RELOAD);
+    PumpPostedMessages();
+    EXPECT_EQ(IconFile(), rig.SkinFolder() + "/Tray/-1.ico") << "no TotalIcons at full volume";
+}
+
+TEST_F(TrayTest, ClicksStartTheSliderAndTheMixer) {
+    Start("[Settings]\nSkinName=Test.ini\nMixer Name=pavucontrol --tab=3\n");
+    rig.tray.Click(h, 0);
+    PumpPostedMessages();
+    ASSERT_EQ(rig.launcher.started.size(), 1u);
+    EXPECT_EQ(rig.launcher.started[0].cmdLine, "\"" + rig.dir.path() + "/BrevVolume\"");
+    EXPECT_EQ(rig.launcher.started[0].showMode, SW_SHOWNORMAL);
+    rig.tray.DoubleClick(h, 0);
+    PumpPostedMessages();
+    ASSERT_GE(rig.launcher.started.size(), 2u);
+    EXPECT_EQ(rig.launcher.started.back().cmdLine, "pavucontrol --tab=3");
+    EXPECT_TRUE(rig.boxes.shown.empty());
+}
+
+TEST_F(TrayTest, CompanionsThatCannotStartAreReportedWithTheirMessages) {
+    Start("[Settings]\nSkinName=Test.ini\n");
+    rig.launcher.result = kExecFileNotFound;
+    rig.tray.Click(h, 0);
+    PumpPostedMessages();
+    rig.dlg->SendMessage(WM_COMMAND, agent::ID_SHOW_MIXER);
+    rig.dlg->SendMessage(WM_COMMAND, agent::ID_CONFIGURE);
+    rig.dlg->SendMessage(WM_COMMAND, agent::ID_SHOW_METERS);
+    std::vector<std::string> texts;
+    for (const auto& b : rig.boxes.shown) texts.push_back(b.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{agent::kNoVolumeSliderText, agent::kNoMixerText,
+                                               agent::kNoSettingsText, agent::kNoMetersText}));
+}
+
+TEST_F(TrayTest, TheMenuHasItsItemsAndEnablesTheMetersOnNewerSystems) {
+    Start("[Settings]\nSkinName=Test.ini\nRunMeters=1\n");
+    rig.tray.ContextRequest(h, 0);
+    PumpPostedMessages();
+    ASSERT_TRUE(rig.tray.OpenMenu().has_value());
+    const TrayMenu& menu = *rig.tray.OpenMenu();
+    std::vector<UINT> ids;
+    for (const auto& item : menu.items) ids.push_back(item.separator ? 0u : item.id);
+    EXPECT_EQ(ids, (std::vector<UINT>{32782, 32775, 0, 32783, 0, 32779, 32780, 0, 32774}));
+    EXPECT_EQ(menu.defaultItem, 32782u);
+    EXPECT_EQ(menu.items[8].text, "E&xit Brevilune.");
+    EXPECT_TRUE(menu.items[5].enabled);
+    EXPECT_TRUE(menu.items[5].checked);
+    EXPECT_GE(rig.workingSet.trims, 1);
+}
+
+TEST_F(TrayTest, OnAnOlderSystemTheMetersItemIsDisabledAndTheToggleDoesNothing) {
+    ::setenv("BREVILUNE_WINVER", "5.1", 1);
+    Start("[Settings]\nSkinName=Test.ini\n");
+    rig.tray.ContextRequest(h, 0);
+    PumpPostedMessages();
+    ASSERT_TRUE(rig.tray.OpenMenu().has_value());
+    EXPECT_FALSE(rig.tray.OpenMenu()->items[5].enabled);
+    EXPECT_FALSE(rig.tray.OpenMenu()->items[5].checked);
+    rig.dlg->PostMessage(WM_AGENT_TOGGLE_METERS);
+    PumpPostedMessages();
+    EXPECT_TRUE(rig.launcher.started.empty());
+    EXPECT_EQ(rig.app->m_settings.ReadInt("Settings", "RunMeters", -1), -1);
+    ::unsetenv("BREVILUNE_WINVER");
+}
+
+TEST_F(TrayTest, SettingsPagesAreRequestedOnceTheSettingsWindowHadItsMoment) {
+    Start("[Settings]\nSkinName=Test.ini\n");
+    rig.peers.AddWindow("Brevilune Settings");
+    const std::pair<UINT, UINT> cases[] = {{agent::ID_CHANGE_SKIN, WM_SETTINGS_SHOW_APPEARANCE},
+                                           {agent::ID_CONFIGURE, WM_SETTINGS_SHOW_HOME},
+                                           {agent::ID_ABOUT, WM_SETTINGS_SHOW_ABOUT}};
+    for (const auto& [command, page] : cases) {
+        rig.peers.posts.clear();
+        rig.tray.ContextRequest(h, 0);
+        PumpPostedMessages();
+        ASSERT_TRUE(rig.tray.ChooseMenuItem(command));
+        PumpPostedMessages();
+        ASSERT_FALSE(rig.launcher.started.empty());
+        EXPECT_EQ(rig.launcher.started.back().cmdLine, "\"" + rig.dir.path() + "/BrevSettings\"");
+        rig.Tick(99);
+        EXPECT_TRUE(rig.peers.posts.empty());
+        rig.Tick(1);
+        ASSERT_EQ(rig.peers.posts.size(), 1u);
+        EXPECT_EQ(rig.peers.posts[0].title, "Brevilune Settings");
+        EXPECT_EQ(rig.peers.posts[0].message, page);
+    }
+}
+
+TEST_F(TrayTest, TheMetersToggleStartsAndClosesTheMetersAndRemembersIt) {
+    Start("[Settings]\nSkinName=Test.ini\n");
+    rig.dlg->SendMessage(WM_COMMAND, agent::ID_SHOW_METERS);
+    EXPECT_EQ(rig.launcher.started.back().cmdLine, "BrevMeters");
+    EXPECT_EQ(rig.launcher.started.back().showMode, SW_SHOW);
+    EXPECT_EQ(rig.app->m_settings.ReadInt("Settings", "RunMeters", -1), 1);
+    rig.peers.AddWindow("Brev Meters 1.0");
+    rig.dlg->PostMessage(WM_AGENT_TOGGLE_METERS);
+    PumpPostedMessages();
+    ASSERT_EQ(rig.peers.posts.size(), 1u);
+    EXPECT_EQ(rig.peers.posts[0].message, WM_METERS_CLOSE);
+    EXPECT_EQ(rig.app->m_settings.ReadInt("Settings", "RunMeters", -1), 0);
+}
+
+TEST_F(TrayTest, ExitRemovesTheIconWritesTheBrightnessAndClosesSyncedMeters) {
+    Start("[Settings]\nSkinName=Test.ini\nSyncMeters=1\nRecentBrightness=140\n");
+    rig.peers.AddWindow("Brev Meters 1.0");
+    rig.tray.ContextRequest(h, 0);
+    PumpPostedMessages();
+    ASSERT_TRUE(rig.tray.ChooseMenuItem(agent::ID_EXIT));
+    PumpPostedMessages();
+    EXPECT_EQ(rig.tray.IconCount(), 0u);
+    EXPECT_EQ(rig.app->m_settings.ReadInt("Settings", "RecentBrightness", -1), 140);
+    ASSERT_EQ(rig.peers.posts.size(), 1u);
+    EXPECT_EQ(rig.peers.posts[0].message, WM_METERS_CLOSE);
+    EXPECT_EQ(rig.hotkeys.Count(), 0u);
+}
+
+}  // namespace
+}  // namespace brev::test

@@ -1,0 +1,127 @@
+// What a change of the sound device shows: the volume displays, the mute
+// picture, the peak meter, the sound, the flags, and the volume hotkeys.
+
+#include <gtest/gtest.h>
+
+#include "agent/hotkey_table.h"
+#include "tests/unit/agent/agent_rig.h"
+
+namespace brev::test {
+namespace {
+
+constexpr char kSettings[] =
+    "[Settings]\nSkinName=Test.ini\nPlaySounds=1\n"
+    "[HotKeys]\nVOLUP HOTKEY=175\nVOLDN HOTKEY=174\nMUTE HOTKEY=173\n";
+
+int LastAlpha(const CSkinDialog& popup) {
+    const ILayer* layer = popup.Layer();
+    return layer ? popup.Alpha() : -1;
+}
+
+struct VolumeFeedbackTest : ::testing::Test {
+    AgentRig rig;
+    void SetUp() override {
+        rig.WriteSkin();
+        rig.WriteSettings(kSettings);
+        ASSERT_TRUE(rig.Start());
+        // Let the display the start-up shows run its course.
+        rig.Tick(5000);
+        rig.sounds.FinishPlaying();
+    }
+    AgentPopups& popups() { return rig.app->m_popups; }
+};
+
+TEST_F(VolumeFeedbackTest, AChangeShowsTheVolumeDisplaysAndPlaysTheSound) {
+    ASSERT_EQ(LastAlpha(popups().soundMonitor), 0);
+    rig.app->m_bVolumeDisplay = false;
+    rig.DeviceReports(false, 0.5599f);
+    EXPECT_EQ(rig.app->CurrentVolume(), 55) << "truncated, never rounded";
+    EXPECT_TRUE(rig.app->m_bVolumeDisplay.load());
+    EXPECT_TRUE(rig.app->m_bTrayRefresh.load());
+    ASSERT_FALSE(rig.sounds.Played().empty());
+    EXPECT_NE(rig.sounds.Played().back().find("Test/change.wav"), std::string::npos);
+    rig.Tick(400);  // 24 fade-in ticks, then the first stay tick
+    EXPECT_EQ(LastAlpha(popups().soundMonitor), 240) << "faded in to the default Alpha";
+    EXPECT_EQ(LastAlpha(popups().soundMeter), 240);
+    rig.Tick(5000);
+    EXPECT_EQ(LastAlpha(popups().soundMonitor), 0) << "and out again";
+    EXPECT_GE(rig.workingSet.trims, 1);
+}
+
+TEST_F(VolumeFeedbackTest, WithNotifyVolumeOffOnlyTheStateAndTheSoundFollow) {
+    rig.WriteSettings("[Settings]\nSkinName=Test.ini\nPlaySounds=1\nNotifyVolume=0\n");
+    rig.app->m_bVolumeDisplay = false;
+    const std::size_t played = rig.sounds.Played().size();
+    rig.DeviceReports(false, 0.42f);
+    EXPECT_EQ(rig.app->CurrentVolume(), 41) << "the float nearest 0.42 lies just below it, and truncates";
+    EXPECT_TRUE(rig.app->m_bVolumeDisplay.load());
+    EXPECT_EQ(rig.sounds.Played().size(), played + 1);
+    rig.Tick(300);
+    EXPECT_EQ(LastAlpha(popups().soundMonitor), 0);
+    EXPECT_EQ(LastAlpha(popups().soundMeter), 0);
+}
+
+TEST_F(VolumeFeedbackTest, AChangeToSilenceShowsNothingAtAll) {
+    rig.app->m_bVolumeDisplay = false;
+    rig.app->m_bTrayRefresh = false;
+    const std::size_t played = rig.sounds.Played().size();
+    rig.DeviceReports(false, 0.0f);
+    EXPECT_EQ(rig.app->CurrentVolume(), 30);
+    EXPECT_FALSE(rig.app->m_bVolumeDisplay.load());
+    EXPECT_FALSE(rig.app->m_bTrayRefresh.load());
+    EXPECT_EQ(rig.sounds.Played().size(), played);
+    rig.Tick(300);
+    EXPECT_EQ(LastAlpha(popups().soundMonitor), 0);
+}
+
+TEST_F(VolumeFeedbackTest, MutingShowsTheMutePictureAndTheMuteIcon) {
+    rig.DeviceReports(true, 0.0f);
+    PumpPostedMessages();  // the mute change the agent posts to itself
+    rig.Tick(400);
+    EXPECT_EQ(LastAlpha(popups().muteDlg), 240);
+    EXPECT_EQ(LastAlpha(popups().soundMonitor), 0) << "muted: no volume display";
+    const HWND h = rig.dlg->GetSafeHwnd();
+    EXPECT_NE(rig.tray.Icon(h, 0)->icon.file.find("Tray/mute.ico"), std::string::npos);
+    EXPECT_FALSE(rig.clock.IsRunning({h, TIMER_TRAY})) << "the volume icons stop while muted";
+
+    rig.DeviceReports(false, 0.8f);
+    PumpPostedMessages();
+    EXPECT_TRUE(rig.clock.IsRunning({h, TIMER_TRAY}));
+    rig.Tick(60);
+    EXPECT_NE(rig.tray.Icon(h, 0)->icon.file.find("Tray/7.ico"), std::string::npos) << "80 x 9 / 100 = 7";
+}
+
+TEST_F(VolumeFeedbackTest, ThePeakMeterStaysUpWhileTheVolumeIsShown) {
+    rig.endpoint->peak = 0.6f;
+    rig.DeviceReports(false, 0.5f);
+    rig.Tick(50);
+    EXPECT_EQ(rig.app->CurrentPeak(), 60);
+    const int reads = rig.endpoint->peakReads;
+    rig.Tick(1000);
+    EXPECT_GT(rig.endpoint->peakReads, reads);
+    EXPECT_GT(LastAlpha(popups().volumePeak), 0);
+    // Once the background fades out it ends the volume display, and the
+    // next tick hides the peak meter; the peak is no longer read.
+    rig.Tick(5000);
+    EXPECT_FALSE(rig.app->m_bVolumeDisplay.load());
+    const int idleReads = rig.endpoint->peakReads;
+    rig.Tick(1000);
+    EXPECT_EQ(rig.endpoint->peakReads, idleReads);
+}
+
+TEST_F(VolumeFeedbackTest, VolumeHotkeysStepAndToggleTheDevice) {
+    EXPECT_TRUE(rig.hotkeys.Press(0, 175));
+    EXPECT_TRUE(rig.hotkeys.Press(0, 174));
+    EXPECT_TRUE(rig.hotkeys.Press(0, 174));
+    EXPECT_TRUE(rig.hotkeys.Press(0, 173));
+    PumpPostedMessages();
+    EXPECT_EQ(rig.endpoint->stepUpCalls, 1);
+    EXPECT_EQ(rig.endpoint->stepDownCalls, 2);
+    EXPECT_EQ(rig.endpoint->setMuteCalls, std::vector<BOOL>{TRUE});
+    rig.hotkeys.Press(0, 173);
+    PumpPostedMessages();
+    EXPECT_EQ(rig.endpoint->setMuteCalls, (std::vector<BOOL>{TRUE, FALSE}));
+}
+
+}  // namespace
+}  // namespace brev::test
