@@ -7,11 +7,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QSystemTrayIcon>
 #include <QWindow>
 
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,13 +33,17 @@ public:
     explicit CommandWindow(ITimerService& timers) : CWnd(timers) { CreateWindowHandle("#32770"); }
     ~CommandWindow() override { DestroyWindow(); }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == WM_COMMAND) commands.push_back(LOWORD(wParam));
-        else others.push_back(message);
-        (void)lParam;
+        if (message == WM_COMMAND) {
+            commands.push_back(LOWORD(wParam));
+        } else if (message == 0x510 && wParam == 0) {
+            trayMouse.push_back(LOWORD(static_cast<std::uintptr_t>(lParam)));
+        } else {
+            trayMouse.push_back(0xFFFF);  // anything else is wrong
+        }
         return 0;
     }
     std::vector<UINT> commands;
-    std::vector<UINT> others;
+    std::vector<UINT> trayMouse;
 };
 
 bool WaitWithEvents(const std::function<bool()>& condition) {
@@ -147,7 +153,7 @@ TEST_F(TrayMenuXTest, KeyboardChoicesComeBackAsCommands) {
         ASSERT_TRUE(WaitWithEvents([&] { return owner.commands.size() >= expected.size(); }));
         EXPECT_EQ(owner.commands, expected);
     }
-    EXPECT_TRUE(owner.others.empty());
+    EXPECT_TRUE(owner.trayMouse.empty());
 }
 
 TEST_F(TrayMenuXTest, ANewMenuReplacesOneStillOpen) {
@@ -170,6 +176,81 @@ TEST_F(TrayMenuXTest, IconOnADesktopWithoutANotificationArea) {
     EXPECT_TRUE(tray->Modify({owner.GetSafeHwnd(), 0, 0x510, {false, "/nonexistent/7.ico"}, "tip"}));
     EXPECT_TRUE(tray->Delete(owner.GetSafeHwnd(), 0));
     EXPECT_FALSE(tray->Modify(data));
+}
+
+// With a notification area (trayer, an XEmbed tray) the icon is really
+// clicked, and the owner gets the mouse messages as its callback message.
+class TrayIconXTest : public TrayMenuXTest {
+protected:
+    void SetUp() override {
+        TrayMenuXTest::SetUp();
+        if (test::RunProgram({"sh", "-c", "command -v trayer"}) != 0) GTEST_SKIP() << "trayer is not installed";
+        trayer = test::ChildProcess({"trayer", "--edge", "top", "--align", "left", "--widthtype", "pixel", "--width",
+                                     "64", "--heighttype", "pixel", "--height", "32", "--expand", "false"},
+                                    {{"DISPLAY", g_server->display()}});
+        ASSERT_TRUE(WaitWithEvents([] { return QSystemTrayIcon::isSystemTrayAvailable(); }));
+    }
+    void TearDown() override {
+        tray.reset();
+        QCoreApplication::processEvents();
+    }
+    // Where the embedded icon is on screen, once it is embedded.
+    std::optional<QPoint> IconCentre() {
+        std::optional<QPoint> centre;
+        WaitWithEvents([&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (std::strcmp(w->metaObject()->className(), "QSystemTrayIconSys") != 0 || !w->isVisible()) continue;
+                const QPoint c = w->mapToGlobal(w->rect().center());
+                if (w->width() > 1 && c.y() < 32) centre = c;
+            }
+            return centre.has_value();
+        });
+        return centre;
+    }
+
+    test::ChildProcess trayer;
+};
+
+TEST_F(TrayIconXTest, ClicksReachTheOwnerAsItsCallbackMessage) {
+    ASSERT_TRUE(tray->Add({owner.GetSafeHwnd(), 0, 0x510, {true, {}}, "     Brevilune v3.0\n[Double Click for Mixer]"}));
+    const std::optional<QPoint> at = IconCentre();
+    ASSERT_TRUE(at);
+    const std::string x = std::to_string(at->x());
+    const std::string y = std::to_string(at->y());
+    struct Case {
+        const char* what;
+        std::vector<std::string> clicks;
+        std::vector<UINT> messages;
+    };
+    const Case cases[] = {
+        // The right click between them keeps the two left-button cases from
+        // counting as one double click.
+        {"click", {"click", "1"}, {WM_LBUTTONDOWN}},
+        {"context request", {"click", "3"}, {WM_RBUTTONUP}},
+        {"double click", {"click", "--repeat", "2", "--delay", "80", "1"}, {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}},
+    };
+    std::vector<UINT> expected;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Xdotool({"mousemove", x, y});
+        Xdotool(c.clicks);
+        expected.insert(expected.end(), c.messages.begin(), c.messages.end());
+        ASSERT_TRUE(WaitWithEvents([&] { return owner.trayMouse.size() >= expected.size(); }));
+        EXPECT_EQ(owner.trayMouse, expected);
+    }
+    EXPECT_TRUE(owner.commands.empty());
+}
+
+TEST_F(TrayIconXTest, ADeletedIconLeavesTheTray) {
+    ASSERT_TRUE(tray->Add({owner.GetSafeHwnd(), 0, 0x510, {true, {}}, "tip"}));
+    ASSERT_TRUE(IconCentre());
+    ASSERT_TRUE(tray->Delete(owner.GetSafeHwnd(), 0));
+    EXPECT_TRUE(WaitWithEvents([] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (std::strcmp(w->metaObject()->className(), "QSystemTrayIconSys") == 0 && w->isVisible()) return false;
+        }
+        return true;
+    }));
 }
 
 }  // namespace
