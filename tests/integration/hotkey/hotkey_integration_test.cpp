@@ -207,6 +207,31 @@ TEST_F(HotKeyX11Test, ACombinationHeldElsewhereIsRefused) {
     EXPECT_TRUE(otherProgram->RegisterHotKey(Hwnd(), kVolDn, MOD_CONTROL | MOD_SHIFT, kF5));
 }
 
+TEST_F(HotKeyX11Test, AKeymapChangeMovesTheGrabWithTheKey) {
+    ASSERT_TRUE(keys->RegisterHotKey(Hwnd(), kVolUp, MOD_CONTROL | MOD_SHIFT, kF5));
+    // Swap F5 and F6 between their keys: F5 now comes from the key that gave
+    // F6, and only a grab moved along with the keymap sees it.
+    ASSERT_EQ(test::RunProgram({"xmodmap", "-e", "keycode 71 = F6", "-e", "keycode 72 = F5"},
+                               {{"DISPLAY", x.display()}}),
+              0);
+    // The keymap change reaches us as an event of its own, in its own time;
+    // press until the moved grab answers.
+    ASSERT_TRUE(WaitWithEvents([&] {
+        Press("ctrl+shift+F5");
+        QCoreApplication::processEvents();
+        PumpPostedMessages();
+        return !window.hits.empty();
+    }));
+    for (const Hit& h : window.hits) EXPECT_EQ(h, (Hit{kVolUp, MOD_CONTROL | MOD_SHIFT, kF5}));
+    // The key that gives F6 now is no longer part of the grab.
+    window.hits.clear();
+    ASSERT_TRUE(keys->RegisterHotKey(Hwnd(), kVolDn, 0, VK_VOLUME_UP));
+    Press("ctrl+shift+F6");
+    Press("XF86AudioRaiseVolume");
+    ASSERT_TRUE(WaitWithEvents([&] { return !window.hits.empty() && window.hits.back().id == kVolDn; }));
+    for (const Hit& h : window.hits) EXPECT_NE(h.id, static_cast<UINT>(kVolUp)) << "F6 still grabbed as F5";
+}
+
 TEST_F(HotKeyX11Test, CodesThatNameNoKeyAreRefused) {
     // 0x274 is Ctrl+F5 as the settings field stores it, flags and all.
     for (const UINT vk : {0x000u, 0x274u, 0x100u, 0x14u}) {
