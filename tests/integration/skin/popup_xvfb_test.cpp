@@ -122,7 +122,10 @@ protected:
 };
 
 TEST_F(PopupOnXTest, PopupShowsItsPixelsWhereItWasPlacedAndClicksPassThrough) {
+    // No panel on this server: the work area is the screen, the panel empty.
     EXPECT_EQ(screen.DesktopRect(), (RECT{0, 0, kScreenWidth, kScreenHeight}));
+    EXPECT_EQ(screen.WorkArea(), screen.DesktopRect());
+    EXPECT_TRUE(IsRectEmpty(screen.PanelRect()));
     CSkinDialog popup(context);
     ShowAtCentre(popup);
     // Centre of 800 × 600 for 120 × 80: (340, 260).
