@@ -127,7 +127,9 @@ BOOL QtTrayIcon::Delete(HWND hwnd, UINT id) {
     if (it == m_icons.end()) return FALSE;
     if (it->second.icon) {
         it->second.icon->hide();
-        // Deleted later: Delete may run inside this icon's own activation signal.
+        // Deleted later: Delete may run inside this icon's own activation
+        // signal. Cut off now, so nothing it still reports can reach us.
+        QObject::disconnect(it->second.icon.get(), nullptr, nullptr, nullptr);
         it->second.icon.release()->deleteLater();
     }
     m_icons.erase(it);
