@@ -5,7 +5,7 @@
 namespace brev {
 
 BOOL FakeHotKeys::RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk) {
-    if (!m_available || !FindVirtualKey(vk) || !XModifiersFromHotKeyModifiers(modifiers)) return FALSE;
+    if (!m_available || !hwnd || !FindVirtualKey(vk) || !XModifiersFromHotKeyModifiers(modifiers)) return FALSE;
     const Combination combo{modifiers, vk};
     if (m_foreign.contains(combo)) return FALSE;
     for (const auto& [key, held] : m_registered) {

@@ -19,7 +19,8 @@ public:
     // codes above 0xFF and codes outside the table), when `modifiers` has bits
     // beyond MOD_ALT | MOD_CONTROL | MOD_SHIFT | MOD_WIN, when the combination
     // is already held (by another registration or another program), or when
-    // the desktop offers no global hotkeys. Registering a window and id again
+    // the desktop offers no global hotkeys, or for no window (there is no
+    // thread queue to post to instead). Registering a window and id again
     // replaces its earlier combination.
     virtual BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk) = 0;
     // FALSE when the window has nothing registered under `id`.

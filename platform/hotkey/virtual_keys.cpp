@@ -194,6 +194,22 @@ UINT HotKeyModifiersFromXState(std::uint16_t state) {
     return m;
 }
 
+UINT ModifiersFromHotKeyFieldFlags(UINT fieldFlags) {
+    UINT m = 0;
+    if (fieldFlags & HOTKEYF_SHIFT) m |= MOD_SHIFT;
+    if (fieldFlags & HOTKEYF_CONTROL) m |= MOD_CONTROL;
+    if (fieldFlags & HOTKEYF_ALT) m |= MOD_ALT;
+    return m;
+}
+
+UINT HotKeyFieldFlagsFromModifiers(UINT modifiers) {
+    UINT f = 0;
+    if (modifiers & MOD_SHIFT) f |= HOTKEYF_SHIFT;
+    if (modifiers & MOD_CONTROL) f |= HOTKEYF_CONTROL;
+    if (modifiers & MOD_ALT) f |= HOTKEYF_ALT;
+    return f;
+}
+
 std::string HotKeyText(UINT modifiers, UINT vk) {
     const std::string_view name = VirtualKeyName(vk);
     if (name.empty()) return {};

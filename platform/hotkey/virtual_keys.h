@@ -78,6 +78,12 @@ UINT HotKeyModifiersFromXState(std::uint16_t state);
 // The X mask that counts for matching a press against a grab.
 inline constexpr std::uint16_t kXHotKeyModifierMask = kXShiftMask | kXControlMask | kXMod1Mask | kXMod4Mask;
 
+// Between the settings field's flags (HOTKEYF_, bits 8-15 of its value
+// shifted down) and the hotkey flags (MOD_): Shift and Alt trade places; the
+// extended-key flag has no counterpart and is dropped.
+UINT ModifiersFromHotKeyFieldFlags(UINT fieldFlags);
+UINT HotKeyFieldFlagsFromModifiers(UINT modifiers);
+
 // "Ctrl+Alt+F5"; the key's name alone without modifiers; empty when the
 // code names no key.
 std::string HotKeyText(UINT modifiers, UINT vk);

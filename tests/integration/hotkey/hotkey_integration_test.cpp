@@ -238,6 +238,7 @@ TEST_F(HotKeyX11Test, CodesThatNameNoKeyAreRefused) {
         EXPECT_FALSE(keys->RegisterHotKey(Hwnd(), kVolUp, MOD_CONTROL, vk)) << vk;
     }
     EXPECT_FALSE(keys->RegisterHotKey(Hwnd(), kVolUp, 0x10, kF5));
+    EXPECT_FALSE(keys->RegisterHotKey(nullptr, kVolUp, MOD_CONTROL, kF5));
     // The combination the stored value was meant to be is still free.
     EXPECT_TRUE(keys->RegisterHotKey(Hwnd(), kVolUp, MOD_CONTROL, kF5));
 }

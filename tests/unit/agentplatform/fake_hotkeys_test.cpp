@@ -105,6 +105,11 @@ TEST_F(FakeHotKeysTest, SameIdOnTwoWindowsIsTwoRegistrations) {
     ASSERT_EQ(other.Take().size(), 1u);
 }
 
+TEST_F(FakeHotKeysTest, NoWindowNoRegistration) {
+    EXPECT_FALSE(keys.RegisterHotKey(nullptr, kVolUp, 0, VK_VOLUME_UP));
+    EXPECT_EQ(keys.Count(), 0u);
+}
+
 TEST_F(FakeHotKeysTest, NoGlobalHotKeysOnThisDesktop) {
     keys.SetAvailable(false);
     EXPECT_FALSE(keys.RegisterHotKey(window.GetSafeHwnd(), kVolUp, 0, VK_VOLUME_UP));

@@ -135,6 +135,30 @@ TEST(VirtualKeys, DisplayTexts) {
     EXPECT_EQ(HotKeyText(MOD_SHIFT, 0x21), "Shift+Page Up");
 }
 
+TEST(VirtualKeys, SettingsFieldFlagsAndHotKeyModifiers) {
+    struct Case {
+        UINT field;
+        UINT mods;
+    };
+    const Case cases[] = {
+        {0, 0},
+        {HOTKEYF_SHIFT, MOD_SHIFT},
+        {HOTKEYF_CONTROL, MOD_CONTROL},
+        {HOTKEYF_ALT, MOD_ALT},
+        {HOTKEYF_SHIFT | HOTKEYF_CONTROL | HOTKEYF_ALT, MOD_SHIFT | MOD_CONTROL | MOD_ALT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        EXPECT_EQ(ModifiersFromHotKeyFieldFlags(c.field), c.mods);
+        EXPECT_EQ(HotKeyFieldFlagsFromModifiers(c.mods), c.field);
+    }
+    // Ctrl+F5 typed into the field is stored as 628: flags 2 over key 0x74.
+    EXPECT_EQ(ModifiersFromHotKeyFieldFlags(628 >> 8), MOD_CONTROL);
+    EXPECT_EQ(VirtualKeyName(628 & 0xFF), "F5");
+    EXPECT_EQ(ModifiersFromHotKeyFieldFlags(HOTKEYF_EXT | HOTKEYF_ALT), MOD_ALT);
+    EXPECT_EQ(HotKeyFieldFlagsFromModifiers(MOD_WIN), 0u);
+}
+
 TEST(VirtualKeys, HotKeyLParamPacksModifiersLowKeyHigh) {
     EXPECT_EQ(HotKeyLParam(MOD_CONTROL | MOD_ALT, 0x74), 0x00740003);
     EXPECT_EQ(LOWORD(static_cast<std::uintptr_t>(HotKeyLParam(15, VK_VOLUME_UP))), 15);
