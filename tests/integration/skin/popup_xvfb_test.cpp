@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include "agent/osd/skin_keys.h"
+#include "agent/osd/skin_path.h"
+#include "agent/osd/skin_values.h"
+#include "common/ini/ini.h"
 #include "common/skin/fake_popup_host.h"
 #include "common/skin/skin_dialog.h"
 #include "platform/layer/qt_layer.h"
@@ -170,6 +174,92 @@ TEST_F(PopupOnXTest, FadedOutPopupLeavesTheScreenAsItWas) {
     EXPECT_EQ(host.trims, 1);
     // At alpha 0 nothing of the popup is painted over the window below.
     ASSERT_TRUE(Pump([&] { return g_server->PixelAt(400, 300) == kBlue; }));
+}
+
+// Every fully opaque pixel of `popup`'s surface is on the screen where the
+// popup stands, except where `cover` lies over it. Returns the pixels checked.
+int ExpectOpaquePixelsOnScreen(const CSkinDialog& popup, const RootImage& screenImage, const RECT& cover) {
+    const QImage surface = popup.Surface().convertToFormat(QImage::Format_ARGB32);
+    const RECT at = popup.GetWindowRect();
+    int checked = 0;
+    int wrong = 0;
+    for (int y = 0; y < surface.height(); ++y) {
+        for (int x = 0; x < surface.width(); ++x) {
+            const QRgb p = surface.pixel(x, y);
+            const int sx = at.left + x;
+            const int sy = at.top + y;
+            if (qAlpha(p) != 255 || sx < 0 || sy < 0 || sx >= screenImage.width || sy >= screenImage.height) continue;
+            if (sx >= cover.left && sx < cover.right && sy >= cover.top && sy < cover.bottom) continue;
+            ++checked;
+            if (screenImage.At(sx, sy) != (p & 0xFFFFFFu)) ++wrong;
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "of " << checked;
+    return checked;
+}
+
+// The shipped skin's volume display, put together as the agent does: the
+// background with its text in a corner, the meter over it at the skin's
+// offset from the background.
+TEST_F(PopupOnXTest, ShippedSkinVolumeDisplay) {
+    const std::string skinPath = std::string(BREV_SKINS_FOLDER) + "/Nocturne.ini";
+    if (ReadFile(skinPath).empty()) GTEST_SKIP() << "no shipped skin at " << skinPath;
+    CIni skinFile(skinPath.c_str());
+    using namespace skin;
+
+    CSkinDialog back(context);
+    ASSERT_TRUE(back.Create());
+    back.SetFlip(skinFile.ReadString(kVolumeBack, kFlip, ""));
+    back.LoadSkinImage(BuildSkinPath(skinFile, kVolumeBack, kImage));
+    ASSERT_GT(back.ImageWidth(), 0);
+    back.SetTextFont(skinFile.ReadString(kVolumeText, kFont, ""), skinFile.ReadInt(kVolumeText, kSize, kSizeDefault),
+                     ParseStyle(skinFile.ReadString(kVolumeText, kStyle, "")));
+    back.SetTextArgb(TextArgb(skinFile.ReadInt(kVolumeText, kAlpha, kTextAlphaDefault),
+                              ParseColour(skinFile.ReadString(kVolumeText, kTextColor, ""))));
+    back.SetText(VolumeText(skinFile.ReadString(kVolumeText, kTextFormat, ""), 42),
+                 skinFile.ReadInt(kVolumeText, kPosX, 0), skinFile.ReadInt(kVolumeText, kPosY, 0), true);
+    back.SetAlpha(0);
+    back.PlaceAt("BottomRight", 0, 0);
+    back.SetFade(51, 255, 600);
+    back.ApplyZOrder(0);
+    host.SetAnchorRect(back.GetWindowRect());
+    EXPECT_EQ(back.GetWindowRect().right, kScreenWidth);
+    EXPECT_EQ(back.GetWindowRect().bottom, kScreenHeight);
+
+    CSkinDialog meter(context);
+    ASSERT_TRUE(meter.Create());
+    const auto mode = ParseAnimation(skinFile.ReadString(kVolumeMeter, kAnimation, ""));
+    if (mode) meter.SetFrames(skinFile.ReadInt(kVolumeMeter, kFrames, kFramesDefault), *mode);
+    meter.SetFlip(skinFile.ReadString(kVolumeMeter, kFlip, ""));
+    meter.LoadSkinImage(BuildSkinPath(skinFile, kVolumeMeter, kImage));
+    const RECT anchor = host.GetAnchorRect();
+    meter.MoveWindow(anchor.left + skinFile.ReadInt(kVolumeMeter, kPosX, 0),
+                     anchor.top + skinFile.ReadInt(kVolumeMeter, kPosY, 0), meter.ImageWidth(), meter.ImageHeight());
+    meter.SetAlpha(0);
+    meter.SetFade(51, 255, 600);
+    meter.ApplyZOrder(0);
+    meter.RenderFrame(meter.FrameOffset(42));
+    ASSERT_GT(meter.ImageWidth(), 0);
+
+    back.Show();
+    meter.Show();
+    ASSERT_TRUE(Pump([&] { return back.IsStaying() && meter.IsStaying(); }));
+    const RECT meterRect = meter.GetWindowRect();
+    std::optional<RootImage> shot;
+    ASSERT_TRUE(Pump([&] {
+        shot = g_server->Grab(0, 0, kScreenWidth, kScreenHeight);
+        // Settled once the meter's first opaque pixel is on the screen.
+        const QImage s = meter.Surface().convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < s.height(); ++y)
+            for (int x = 0; x < s.width(); ++x)
+                if (qAlpha(s.pixel(x, y)) == 255)
+                    return shot && shot->At(meterRect.left + x, meterRect.top + y) == (s.pixel(x, y) & 0xFFFFFFu);
+        return false;
+    }));
+    EXPECT_GT(ExpectOpaquePixelsOnScreen(back, *shot, meterRect), 100);
+    EXPECT_GT(ExpectOpaquePixelsOnScreen(meter, *shot, RECT{}), 10);
+    // Kept beside the test binary for a look by eye.
+    EXPECT_TRUE(g_server->Screenshot(std::string(BREV_TEST_OUTPUT_FOLDER) + "/skin_volume_display.png"));
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <QImage>
+#include <QString>
+
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -53,7 +56,7 @@ struct FreeDeleter {
 
 }  // namespace
 
-XvfbServer::XvfbServer(int width, int height) {
+XvfbServer::XvfbServer(int width, int height) : m_width(width), m_height(height) {
     int fds[2];
     if (::pipe(fds) != 0) return;
     Fd readEnd{fds[0]};
@@ -106,9 +109,14 @@ std::optional<std::uint32_t> XvfbServer::PixelAt(int x, int y) const {
 }
 
 bool XvfbServer::Screenshot(const std::string& pngPath) const {
-    if (!started()) return false;
-    const std::string command = "xwd -root -silent -display " + m_display + " | convert xwd:- 'png:" + pngPath + "'";
-    return RunProgram({"sh", "-c", command}) == 0 && ::access(pngPath.c_str(), R_OK) == 0;
+    const auto screen = Grab(0, 0, m_width, m_height);
+    if (!screen) return false;
+    QImage image(m_width, m_height, QImage::Format_RGB32);
+    for (int y = 0; y < m_height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < m_width; ++x) line[x] = 0xFF000000u | screen->At(x, y);
+    }
+    return image.save(QString::fromStdString(pngPath), "PNG");
 }
 
 }  // namespace brev::test

@@ -39,12 +39,19 @@ public:
     [[nodiscard]] std::optional<RootImage> Grab(int x, int y, int width, int height) const;
     // One pixel of the screen as 0xRRGGBB.
     [[nodiscard]] std::optional<std::uint32_t> PixelAt(int x, int y) const;
-    // Writes the whole screen as a PNG file (xwd and ImageMagick); TRUE on success.
+    // Writes the whole screen as a PNG file; TRUE on success. Read through
+    // the server's framebuffer like Grab: xwd's own reading of the root
+    // window drops windows of other depths, such as translucent popups.
     bool Screenshot(const std::string& pngPath) const;
+
+    [[nodiscard]] int width() const { return m_width; }
+    [[nodiscard]] int height() const { return m_height; }
 
 private:
     ChildProcess m_process;
     std::string m_display;
+    int m_width = 0;
+    int m_height = 0;
 };
 
 }  // namespace brev::test
