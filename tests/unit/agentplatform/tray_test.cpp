@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <string>
 #include <vector>
@@ -166,6 +167,9 @@ TEST_F(FakeTrayTest, MenuNeedsAnOwnerAndItems) {
 // The real backend without a notification area (the offscreen platform these
 // tests run on): every operation keeps its meaning and nothing complains.
 TEST_F(FakeTrayTest, QtTrayWithoutANotificationAreaSucceedsQuietly) {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        GTEST_SKIP() << "runs on a desktop; the Xvfb integration tests cover it there";
+    }
     auto real = CreateQtTrayIcon();
     EXPECT_TRUE(real->Add(Data()));
     EXPECT_FALSE(real->Add(Data()));
