@@ -39,7 +39,8 @@ public:
     // `alpha` / 255; `alpha` is used as given, 0 to 255. The window takes
     // the surface's size and stays where it is; an empty surface shows
     // nothing. The layer keeps a shared reference, so the caller must not
-    // paint into the same image afterwards without detaching it.
+    // paint into the same image afterwards without detaching it. May be
+    // called from a worker thread; the window changes on its own thread.
     virtual void Push(const QImage& surface, int alpha) = 0;
     virtual void Move(int x, int y) = 0;
     // One of kLayerOnTop, kLayerNormal, kLayerBelow; other values do nothing.

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QThread>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -111,6 +112,14 @@ public:
     QtLayer& operator=(const QtLayer&) = delete;
 
     void Push(const QImage& surface, int alpha) override {
+        // The meters' worker renders on its own thread; a window is touched
+        // only on its own. The widget is the call's context, so a call still
+        // queued when the layer goes is dropped with the widget.
+        if (QThread::currentThread() != m_widget->thread()) {
+            QMetaObject::invokeMethod(
+                m_widget.get(), [this, surface, alpha] { Push(surface, alpha); }, Qt::QueuedConnection);
+            return;
+        }
         LayerWidget& w = *m_widget;
         const bool changed = surface.cacheKey() != w.surface.cacheKey();
         w.surface = surface;  // shared, not copied

@@ -2,8 +2,11 @@
 // a strip, meter widths, the text layer, and the constant alpha a layer
 // applies. Runs on the offscreen platform.
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QPainter>
+
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -258,6 +261,20 @@ TEST(LayerPixelTest, QtLayerShowsTheSurfaceWithTheConstantAlpha) {
     }
     layer->Push(QImage(), 255);
     EXPECT_TRUE(layer->Snapshot().isNull());
+}
+
+TEST(LayerPixelTest, PushFromAWorkerThreadReachesTheWindowOnItsOwnThread) {
+    QtLayerFactory factory;
+    auto layer = factory.CreateLayer({});
+    QImage surface(5, 5, QImage::Format_ARGB32_Premultiplied);
+    surface.fill(qRgba(200, 100, 50, 255));
+    std::thread worker([&] { layer->Push(surface, 128); });
+    worker.join();
+    EXPECT_TRUE(layer->Snapshot().isNull());  // not yet: queued for this thread
+    QCoreApplication::processEvents();
+    const QImage shown = layer->Snapshot();
+    ASSERT_EQ(shown.size(), QSize(5, 5));
+    ExpectScaled(shown, 128);
 }
 
 }  // namespace
