@@ -145,6 +145,7 @@ TEST_F(EndpointTest, ALeftToneMovesTheLeftPeakOnly) {
 
 TEST_F(EndpointTest, LevelMeteringRunsOnlyWhilePeaksAreRead) {
     CVolumeAPI api(kEndpoint);
+    NoticeRecorder notices(api);
     ASSERT_TRUE(api.Initialize(nullptr));
     EXPECT_EQ(server.RecordStreamCount(), 0) << "nothing measured before the first read";
     EXPECT_TRUE(WaitFor([&] {
@@ -158,6 +159,29 @@ TEST_F(EndpointTest, LevelMeteringRunsOnlyWhilePeaksAreRead) {
         api.GetPeak();
         return server.RecordStreamCount() == 1;
     }));
+    // The sink changing state as metering comes and goes is no volume change:
+    // a notice here would make the agent's displays pop up for nothing.
+    api.SetMute(TRUE);
+    ASSERT_TRUE(WaitFor([&] { return notices.SawMute(TRUE); }));
+    EXPECT_EQ(notices.Seen().size(), 1u);
+}
+
+TEST(MonoEndpointTest, AMonoSinkFillsTheLeftPeakAndLeavesTheRight) {
+    PulseServer mono(PulseServer::Options{1, "mono"});
+    mono.ExportToThisProcess();
+    ASSERT_TRUE(mono.Start()) << mono.Log();
+    TempDir dir;
+    const std::string tone = dir.file("mono.wav");
+    ASSERT_EQ(RunProgram({"sox", "-n", "-r", "44100", "-b", "16", tone, "synth", "8", "sine", "440", "vol", "0.8"}), 0);
+    CVolumeAPI api(kEndpoint);
+    ASSERT_TRUE(api.Initialize(nullptr));
+    ChildProcess player = mono.Spawn({"paplay", "--device=mono", tone});
+    EXPECT_TRUE(WaitFor([&] {
+        api.UpdateChannelPeaks();
+        return api.GetLeftPeak() >= 50;
+    }));
+    EXPECT_EQ(api.GetRightPeak(), 0) << "no second channel: the right entry keeps its value";
+    EXPECT_GE(api.GetPeak(), 50);
 }
 
 }  // namespace
