@@ -160,15 +160,15 @@ BOOL PulseSoundPlayer::PlayAsync(const std::string& path) {
         m_playing = false;
         return FALSE;
     }
-    const pa_sample_spec spec{PulseFormat(sound->format), sound->rate, static_cast<std::uint8_t>(sound->channels)};
+    const pa_sample_spec sampleFormat{PulseFormat(sound->format), sound->rate, static_cast<std::uint8_t>(sound->channels)};
     pa_channel_map map;
-    pa_channel_map_init_auto(&map, spec.channels, PA_CHANNEL_MAP_WAVEEX);
+    pa_channel_map_init_auto(&map, sampleFormat.channels, PA_CHANNEL_MAP_WAVEEX);
     const ProplistPtr props(pa_proplist_new());
     pa_proplist_sets(props.get(), PA_PROP_MEDIA_ROLE, "event");
     pa_proplist_sets(props.get(), PA_PROP_MEDIA_FILENAME, path.c_str());
     const std::string name = std::filesystem::path(path).filename().string();
     pa_proplist_sets(props.get(), PA_PROP_MEDIA_NAME, name.c_str());
-    m_stream.reset(pa_stream_new_with_proplist(m_context.get(), name.c_str(), &spec, &map, props.get()));
+    m_stream.reset(pa_stream_new_with_proplist(m_context.get(), name.c_str(), &sampleFormat, &map, props.get()));
     if (!m_stream) {
         m_playing = false;
         return FALSE;

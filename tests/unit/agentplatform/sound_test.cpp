@@ -11,7 +11,7 @@ namespace brev {
 namespace {
 
 // A WAVE image built field by field, so each case can break one thing.
-struct WavSpec {
+struct WavLayout {
     std::uint16_t tag = 1;
     std::uint16_t channels = 1;
     std::uint32_t rate = 22050;
@@ -38,7 +38,7 @@ void PutTag(std::vector<std::byte>& b, const char* t) {
     for (int i = 0; i < 4; ++i) b.push_back(std::byte(static_cast<unsigned char>(t[i])));
 }
 
-std::vector<std::byte> MakeWav(const WavSpec& s) {
+std::vector<std::byte> MakeWav(const WavLayout& s) {
     const std::uint32_t blockAlign = static_cast<std::uint32_t>(s.channels * (s.bits / 8) + s.blockAlignDelta);
     std::vector<std::byte> fmt;
     PutTag(fmt, "fmt ");
@@ -83,7 +83,7 @@ std::vector<std::byte> MakeWav(const WavSpec& s) {
 TEST(WavFile, PlayableFormats) {
     struct Case {
         const char* what;
-        WavSpec spec;
+        WavLayout layout;
         WavSampleFormat format;
         std::size_t bytes;
     };
@@ -102,11 +102,11 @@ TEST(WavFile, PlayableFormats) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto sound = ParseWav(MakeWav(c.spec));
+        const auto sound = ParseWav(MakeWav(c.layout));
         ASSERT_TRUE(sound);
         EXPECT_EQ(sound->format, c.format);
-        EXPECT_EQ(sound->channels, c.spec.channels);
-        EXPECT_EQ(sound->rate, c.spec.rate);
+        EXPECT_EQ(sound->channels, c.layout.channels);
+        EXPECT_EQ(sound->rate, c.layout.rate);
         EXPECT_EQ(sound->data.size(), c.bytes);
         EXPECT_EQ(sound->data.front(), std::byte{0});  // the samples, not a header
     }
@@ -115,7 +115,7 @@ TEST(WavFile, PlayableFormats) {
 TEST(WavFile, Unplayable) {
     struct Case {
         const char* what;
-        WavSpec spec;
+        WavLayout layout;
     };
     const Case cases[] = {
         {"not RIFF", {.riff = "RIFX"}},
@@ -133,7 +133,7 @@ TEST(WavFile, Unplayable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_FALSE(ParseWav(MakeWav(c.spec)));
+        EXPECT_FALSE(ParseWav(MakeWav(c.layout)));
     }
 }
 
