@@ -7,9 +7,9 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QRegion>
 #include <QThread>
-#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 #include <xcb/xcb.h>
@@ -25,12 +25,16 @@ bool CompositorRunning() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->connection()) return true;  // not X11: the platform blends
     xcb_connection_t* c = x11->connection();
-    static constexpr char kName[] = "_NET_WM_CM_S0";
-    xcb_intern_atom_reply_t* atom =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof kName - 1, kName), nullptr);
-    if (!atom) return false;
-    const xcb_atom_t name = atom->atom;
-    std::free(atom);
+    // The name is interned once; while no compositor has ever run it may not
+    // exist yet, so only a found atom is kept.
+    static xcb_atom_t name = XCB_ATOM_NONE;
+    if (name == XCB_ATOM_NONE) {
+        static constexpr char kName[] = "_NET_WM_CM_S0";
+        xcb_intern_atom_reply_t* atom =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof kName - 1, kName), nullptr);
+        if (atom) name = atom->atom;
+        std::free(atom);
+    }
     if (name == XCB_ATOM_NONE) return false;
     xcb_get_selection_owner_reply_t* owner =
         xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, name), nullptr);
