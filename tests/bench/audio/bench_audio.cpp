@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -62,24 +63,25 @@ private:
 class OtherClient {
 public:
     OtherClient() : m_loop(pa_threaded_mainloop_new()) {
-        m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), "bench other client");
-        pa_context_set_state_callback(m_context, &OtherClient::OnState, this);
-        pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr);
-        pa_threaded_mainloop_lock(m_loop);
-        pa_threaded_mainloop_start(m_loop);
-        for (;;) {
-            const pa_context_state_t state = pa_context_get_state(m_context);
-            if (state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state)) break;
-            pa_threaded_mainloop_wait(m_loop);
+        if (!m_loop) return;
+        m_context.reset(pa_context_new(pa_threaded_mainloop_get_api(m_loop.get()), "bench other client"));
+        if (!m_context) return;
+        pa_context_set_state_callback(m_context.get(), &OtherClient::OnState, this);
+        if (pa_context_connect(m_context.get(), nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) return;
+        pa_threaded_mainloop_lock(m_loop.get());
+        if (pa_threaded_mainloop_start(m_loop.get()) == 0) {
+            for (;;) {
+                const pa_context_state_t state = pa_context_get_state(m_context.get());
+                if (state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state)) break;
+                pa_threaded_mainloop_wait(m_loop.get());
+            }
         }
-        m_ready = pa_context_get_state(m_context) == PA_CONTEXT_READY;
-        pa_threaded_mainloop_unlock(m_loop);
+        m_ready = pa_context_get_state(m_context.get()) == PA_CONTEXT_READY;
+        pa_threaded_mainloop_unlock(m_loop.get());
     }
     ~OtherClient() {
-        pa_threaded_mainloop_stop(m_loop);
-        pa_context_disconnect(m_context);
-        pa_context_unref(m_context);
-        pa_threaded_mainloop_free(m_loop);
+        if (m_loop) pa_threaded_mainloop_stop(m_loop.get());
+        m_context.reset();  // before the loop it belongs to
     }
     OtherClient(const OtherClient&) = delete;
     OtherClient& operator=(const OtherClient&) = delete;
@@ -87,18 +89,28 @@ public:
     void SetSinkVolume(const char* sink, pa_volume_t raw) {
         pa_cvolume cv;
         pa_cvolume_set(&cv, 2, raw);
-        pa_threaded_mainloop_lock(m_loop);
-        pa_operation* op = pa_context_set_sink_volume_by_name(m_context, sink, &cv, nullptr, nullptr);
+        pa_threaded_mainloop_lock(m_loop.get());
+        pa_operation* op = pa_context_set_sink_volume_by_name(m_context.get(), sink, &cv, nullptr, nullptr);
         if (op) pa_operation_unref(op);
-        pa_threaded_mainloop_unlock(m_loop);
+        pa_threaded_mainloop_unlock(m_loop.get());
     }
 
 private:
+    struct LoopFree {
+        void operator()(pa_threaded_mainloop* m) const { pa_threaded_mainloop_free(m); }
+    };
+    struct ContextFree {
+        void operator()(pa_context* c) const {
+            pa_context_set_state_callback(c, nullptr, nullptr);
+            pa_context_disconnect(c);
+            pa_context_unref(c);
+        }
+    };
     static void OnState(pa_context*, void* self) {
-        pa_threaded_mainloop_signal(static_cast<OtherClient*>(self)->m_loop, 0);
+        pa_threaded_mainloop_signal(static_cast<OtherClient*>(self)->m_loop.get(), 0);
     }
-    pa_threaded_mainloop* m_loop;
-    pa_context* m_context = nullptr;
+    std::unique_ptr<pa_threaded_mainloop, LoopFree> m_loop;
+    std::unique_ptr<pa_context, ContextFree> m_context;
     bool m_ready = false;
 };
 
@@ -180,7 +192,7 @@ int main(int argc, char** argv) {
     // A tone at full volume keeps the meters busy, as music would.
     api.SetVolume(100);
     const std::string tone = "/tmp/brev-bench-tone-" + std::to_string(::getpid()) + ".wav";
-    brev::test::RunProgram({"sox", "-n", "-r", "44100", "-b", "16", tone, "synth", std::to_string(meterSeconds + 5),
+    brev::test::RunProgram({"sox", "-n", "-r", "44100", "-b", "16", tone, "synth", std::to_string(meterSeconds + 10),
                             "sine", "440", "vol", "0.5", "remix", "1", "1"});
     brev::test::ChildProcess player = server.Spawn({"paplay", "--device=" + server.SinkName(), tone});
 
@@ -199,6 +211,15 @@ int main(int argc, char** argv) {
     std::remove(tone.c_str());
     std::printf("audio peak sampling every 50 ms for %d s: CPU %.2f %% of a core (goal < 1 %%; loudest peak seen %d)\n",
                 meterSeconds, share, loudest);
+
+    // No more reads: metering stops by itself and the process should sleep.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const double idleCpuBefore = CpuSeconds();
+    const auto idleBefore = Clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    const double idleWall = std::chrono::duration<double>(Clock::now() - idleBefore).count();
+    std::printf("audio idle, no peak reads, 5 s (tone still playing): CPU %.3f %% of a core (goal ~0)\n",
+                (CpuSeconds() - idleCpuBefore) / idleWall * 100.0);
     if (missed) std::printf("audio notices missed: %d\n", missed);
     return missed ? 1 : 0;
 }
