@@ -128,7 +128,8 @@ int main(int argc, char** argv) {
         back.SetText(i % 2 ? "Volume 42" : "Volume 43", 12, 10, true);
     });
 
-    std::printf("skin fade tick: median %.4f ms, p95 %.4f ms (goal < 0.2 ms)\n", tick.median, tick.p95);
+    std::printf("skin fade tick: median %.4f ms (%.2f us), p95 %.4f ms (goal < 0.2 ms)\n", tick.median,
+                tick.median * 1000.0, tick.p95);
     std::printf("skin fade tick with its repaint: median %.4f ms, p95 %.4f ms\n", paintedTick.median,
                 paintedTick.p95);
     std::printf("skin RenderFrame of a 300x100 strip frame: median %.4f ms, p95 %.4f ms\n", frame.median, frame.p95);
