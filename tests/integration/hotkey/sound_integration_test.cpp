@@ -130,6 +130,13 @@ TEST_F(SoundTest, NoServerNoSoundAndTheServerIsFoundAgainWhenItReturns) {
     EXPECT_TRUE(test::WaitFor([&] { return SinkInputs().find("long tone.wav") != std::string::npos; }));
 }
 
+TEST_F(SoundTest, APlayerEndedMidSoundTakesItsStreamAlong) {
+    ASSERT_TRUE(PlayWhenPossible(longTone));
+    ASSERT_TRUE(test::WaitFor([&] { return SinkInputs().find("long tone.wav") != std::string::npos; }));
+    player.reset();  // must neither hang nor leave the stream behind
+    EXPECT_TRUE(test::WaitFor([&] { return SinkInputs().find("long tone.wav") == std::string::npos; }));
+}
+
 TEST(SoundWithoutServer, EverySoundIsRefused) {
     test::TempDir dir;
     const std::string tone = dir.file("tone.wav");
