@@ -297,13 +297,8 @@ BOOL Core::Start() {
     // No thread runs yet, so these need no lock.
     m_wakeEvent = IoEvent(m_api, m_api->io_new(m_api, m_wake.Get(), PA_IO_EVENT_INPUT, &Core::OnWake, this));
     Connect();
-    if (pa_threaded_mainloop_start(m_mainloop.get()) < 0) {
-        m_context.reset();
-        m_wakeEvent = IoEvent();
-        m_mainloop.reset();
-        return FALSE;
-    }
-    return TRUE;
+    // On failure the destructor frees what was made, the loop last.
+    return pa_threaded_mainloop_start(m_mainloop.get()) < 0 ? FALSE : TRUE;
 }
 
 void Core::WaitForFirstReport() {
