@@ -131,10 +131,13 @@ TEST_F(SoundTest, NoServerNoSoundAndTheServerIsFoundAgainWhenItReturns) {
 }
 
 TEST_F(SoundTest, APlayerEndedMidSoundTakesItsStreamAlong) {
-    ASSERT_TRUE(PlayWhenPossible(longTone));
-    ASSERT_TRUE(test::WaitFor([&] { return SinkInputs().find("long tone.wav") != std::string::npos; }));
+    // Longer than the wait below: a stream left to play out would still be there.
+    const std::string minute = dir.file("minute.wav");
+    WriteTone(minute, 1, 8000, 16, 60.0);
+    ASSERT_TRUE(PlayWhenPossible(minute));
+    ASSERT_TRUE(test::WaitFor([&] { return SinkInputs().find("minute.wav") != std::string::npos; }));
     player.reset();  // must neither hang nor leave the stream behind
-    EXPECT_TRUE(test::WaitFor([&] { return SinkInputs().find("long tone.wav") == std::string::npos; }));
+    EXPECT_TRUE(test::WaitFor([&] { return SinkInputs().find("minute.wav") == std::string::npos; }));
 }
 
 TEST(SoundWithoutServer, EverySoundIsRefused) {
