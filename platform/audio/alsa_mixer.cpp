@@ -5,14 +5,22 @@
 // descriptors sit in the Qt event loop of the thread that opened it, so a
 // change made anywhere reaches the owner window as a posted
 // MM_MIXM_CONTROL_CHANGE without any thread of ours.
+//
+// A mixer whose device goes away (the sound server behind ALSA's pulse plugin
+// stops) reports errors and leaves its descriptor readable for ever: it is
+// dropped at once, so the event loop does not spin, reads fail (and so read
+// 0) until it is back, and a timer on the same thread opens it again under
+// the same handle.
 
 #include <alsa/asoundlib.h>
 #include <poll.h>
 
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -49,7 +57,8 @@ public:
 
     MixerOpenResult Open(HWND owner) override;
     void Close() override;
-    [[nodiscard]] UINT_PTR Handle() const override { return m_mixer ? m_handle : 0; }
+    // Kept while the device is away, so notices after its return still match.
+    [[nodiscard]] UINT_PTR Handle() const override { return m_handle; }
     BOOL FindVolumeControl(MixerVolumeControl* control) override;
     BOOL FindMuteControl(DWORD* controlId) override;
     BOOL GetVolume(DWORD* raw) override;
@@ -58,6 +67,10 @@ public:
     BOOL SetMute(DWORD raw) override;
 
 private:
+    MixerOpenResult Attach();
+    void Detach();
+    void Lost();
+    void Retry();
     static int OnElementEvent(snd_mixer_elem_t* elem, unsigned int mask);
     void HandleEvents();
     void Changed();
@@ -71,6 +84,7 @@ private:
     HWND m_owner = nullptr;
     UINT_PTR m_handle = 0;
     std::vector<std::unique_ptr<QSocketNotifier>> m_notifiers;
+    std::unique_ptr<QTimer> m_retry;  // runs only while the device is away
     // Last values seen in an event, to tell which control an event is about.
     long m_seenVolume = -1;
     int m_seenSwitch = -1;
@@ -78,6 +92,19 @@ private:
 
 MixerOpenResult AlsaMixer::Open(HWND owner) {
     Close();
+    m_owner = owner;
+    const MixerOpenResult result = Attach();
+    if (result != MixerOpenResult::Opened) {
+        m_owner = nullptr;
+        return result;
+    }
+    m_handle = g_nextHandle.fetch_add(1);
+    if (!ReadVolume(&m_seenVolume)) m_seenVolume = -1;
+    if (!ReadSwitch(&m_seenSwitch)) m_seenSwitch = -1;
+    return result;
+}
+
+MixerOpenResult AlsaMixer::Attach() {
     snd_mixer_t* raw = nullptr;
     if (snd_mixer_open(&raw, 0) < 0) return AnyCard() ? MixerOpenResult::Failed : MixerOpenResult::NoDevice;
     MixerPtr mixer(raw);
@@ -95,31 +122,26 @@ MixerOpenResult AlsaMixer::Open(HWND owner) {
 
     m_mixer = std::move(mixer);
     m_master = snd_mixer_find_selem(m_mixer.get(), id.get());
-    m_owner = owner;
-    m_handle = g_nextHandle.fetch_add(1);
-    if (!ReadVolume(&m_seenVolume)) m_seenVolume = -1;
-    if (!ReadSwitch(&m_seenSwitch)) m_seenSwitch = -1;
+    if (!m_master || !m_owner) return MixerOpenResult::Opened;
 
-    if (m_master && owner) {
-        snd_mixer_elem_set_callback(m_master, &AlsaMixer::OnElementEvent);
-        snd_mixer_elem_set_callback_private(m_master, this);
-        const int count = snd_mixer_poll_descriptors_count(m_mixer.get());
-        if (count > 0) {
-            std::vector<pollfd> fds(static_cast<size_t>(count));
-            const int got = snd_mixer_poll_descriptors(m_mixer.get(), fds.data(), static_cast<unsigned>(count));
-            for (int i = 0; i < got; ++i) {
-                const auto type = (fds[static_cast<size_t>(i)].events & POLLOUT) ? QSocketNotifier::Write
-                                                                                 : QSocketNotifier::Read;
-                auto n = std::make_unique<QSocketNotifier>(fds[static_cast<size_t>(i)].fd, type);
-                QObject::connect(n.get(), &QSocketNotifier::activated, n.get(), [this] { HandleEvents(); });
-                m_notifiers.push_back(std::move(n));
-            }
+    snd_mixer_elem_set_callback(m_master, &AlsaMixer::OnElementEvent);
+    snd_mixer_elem_set_callback_private(m_master, this);
+    const int count = snd_mixer_poll_descriptors_count(m_mixer.get());
+    if (count > 0) {
+        std::vector<pollfd> fds(static_cast<size_t>(count));
+        const int got = snd_mixer_poll_descriptors(m_mixer.get(), fds.data(), static_cast<unsigned>(count));
+        for (int i = 0; i < got; ++i) {
+            const pollfd& fd = fds[static_cast<size_t>(i)];
+            const auto type = (fd.events & POLLOUT) ? QSocketNotifier::Write : QSocketNotifier::Read;
+            auto n = std::make_unique<QSocketNotifier>(fd.fd, type);
+            QObject::connect(n.get(), &QSocketNotifier::activated, n.get(), [this] { HandleEvents(); });
+            m_notifiers.push_back(std::move(n));
         }
     }
     return MixerOpenResult::Opened;
 }
 
-void AlsaMixer::Close() {
+void AlsaMixer::Detach() {
     m_notifiers.clear();
     if (m_master) {
         snd_mixer_elem_set_callback(m_master, nullptr);
@@ -127,8 +149,34 @@ void AlsaMixer::Close() {
     }
     m_master = nullptr;
     m_mixer.reset();
+}
+
+void AlsaMixer::Close() {
+    m_retry.reset();
+    Detach();
     m_owner = nullptr;
     m_handle = 0;
+    m_seenVolume = -1;
+    m_seenSwitch = -1;
+}
+
+void AlsaMixer::Lost() {
+    Detach();
+    if (!m_retry) {
+        m_retry = std::make_unique<QTimer>();
+        m_retry->setInterval(std::chrono::seconds(1));
+        QObject::connect(m_retry.get(), &QTimer::timeout, m_retry.get(), [this] { Retry(); });
+    }
+    m_retry->start();
+}
+
+void AlsaMixer::Retry() {
+    if (Attach() != MixerOpenResult::Opened) {
+        Detach();
+        return;
+    }
+    m_retry->stop();
+    Changed();  // whatever moved while it was away is news to the owner
 }
 
 int AlsaMixer::OnElementEvent(snd_mixer_elem_t* elem, unsigned int mask) {
@@ -144,8 +192,9 @@ int AlsaMixer::OnElementEvent(snd_mixer_elem_t* elem, unsigned int mask) {
 
 void AlsaMixer::HandleEvents() {
     if (!m_mixer) return;
-    // Non-blocking: handles only what has arrived.
-    snd_mixer_handle_events(m_mixer.get());
+    // Non-blocking: handles only what has arrived. An error means the device
+    // is gone, and its descriptor would wake us again at once.
+    if (snd_mixer_handle_events(m_mixer.get()) < 0) Lost();
 }
 
 // Also called after our own writes: the plugin does not echo a client's own
@@ -159,7 +208,7 @@ void AlsaMixer::Changed() {
     const bool switchChanged = on != m_seenSwitch;
     m_seenVolume = volume;
     m_seenSwitch = on;
-    if (!m_owner) return;
+    if (!m_owner || !m_handle) return;
     if (volumeChanged) PostMessage(m_owner, MM_MIXM_CONTROL_CHANGE, m_handle, static_cast<LPARAM>(kMixerVolumeControlId));
     if (switchChanged) PostMessage(m_owner, MM_MIXM_CONTROL_CHANGE, m_handle, static_cast<LPARAM>(kMixerMuteControlId));
 }

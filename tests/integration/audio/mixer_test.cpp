@@ -118,6 +118,35 @@ TEST_F(MixerTest, RawValuesGoToTheSinkAndChangesReachTheOwner) {
     EXPECT_TRUE(WaitWithEvents([&] { return SinkRaw(65536); })) << "a step near the top stops at the top";
 }
 
+TEST_F(MixerTest, AfterTheServerRestartsTheMixerComesBackUnderTheSameHandle) {
+    CMixerOwner owner(timers);
+    ASSERT_TRUE(owner.CreateWindowHandle("#32770"));
+    CVolumeAPI api;
+    ASSERT_TRUE(api.Initialize(&owner));
+    const WPARAM mixer = api.GetMixerHandle();
+    const auto volumeId = static_cast<LPARAM>(api.GetVolumeControlId());
+    api.SetVolume(30000);
+    ASSERT_TRUE(WaitWithEvents([&] { return SinkRaw(30000); }));
+
+    server.Kill();
+    // Gone: reads fail, so they read 0, and writes change nothing.
+    EXPECT_TRUE(WaitWithEvents([&] { return api.GetVolume() == 0; }));
+    EXPECT_EQ(api.GetMute(), FALSE);
+    api.SetVolume(12345);
+
+    owner.changes.clear();
+    ASSERT_TRUE(server.Start()) << server.Log();
+    // The new server starts at full volume: that is a change, and it is told.
+    EXPECT_TRUE(WaitWithEvents([&] { return owner.Saw(mixer, volumeId); }));
+    EXPECT_EQ(api.GetVolume(), 100);
+    EXPECT_EQ(api.GetMixerHandle(), mixer);
+
+    owner.changes.clear();
+    ASSERT_TRUE(Amixer({"20000"}));
+    EXPECT_TRUE(WaitWithEvents([&] { return owner.Saw(mixer, volumeId); }));
+    EXPECT_EQ(api.GetVolume(), 20000 * 100 / 65536);
+}
+
 TEST_F(MixerTest, TheSliderCopyWorksInRawUnits) {
     ASSERT_TRUE(Amixer({"12345"}));
     CVolumeAPI api(VolumeAPIOptions{AudioPath::FromSystem, MixerVolumeUnits::Raw});
