@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 #include "platform/timer/qt_timer_service.h"
 #include "platform/window/wnd.h"
@@ -26,14 +27,13 @@ public:
     CNoticeWindow(ITimerService& timers, CVolumeAPI& api) : CWnd(timers), m_api(api) {}
 
     std::atomic<int> handled{0};
-    std::atomic<int> lastVolumeRead{-1};
-    std::atomic<BOOL> lastMuteRead{FALSE};
+    std::vector<int> volumeReads;  // one per notice handled (this thread only)
 
 protected:
     LRESULT OnVolumeNotice(WPARAM, LPARAM) {
         const int n = ++handled;
-        lastVolumeRead = m_api.GetVolume();
-        lastMuteRead = m_api.GetMute();
+        volumeReads.push_back(m_api.GetVolume());
+        m_api.GetMute();
         m_api.GetPeak();
         m_api.UpdateChannelPeaks();
         // Each of these would wait for the busy sound server's thread if the
@@ -79,7 +79,8 @@ TEST_F(ThreadingTest, HandlerOnTheUiThreadUsesTheControlWhileTheNoticeWaits) {
     ASSERT_TRUE(WaitWithEvents([&] { return window.handled >= 1; }));
     // Our own change is notified too: notice 2 steps up and mutes.
     ASSERT_TRUE(WaitWithEvents([&] { return window.handled >= 2; }));
-    EXPECT_EQ(window.lastVolumeRead, 55);
+    ASSERT_GE(window.volumeReads.size(), 2u);
+    EXPECT_EQ(window.volumeReads[1], 55) << "the second notice is our own write from the first";
     ASSERT_TRUE(WaitWithEvents([&] { return SinkAt(57) && server.SinkMuted() == true; }));
     ASSERT_TRUE(WaitWithEvents([&] { return api.GetVolume() == 57 && api.GetMute() == TRUE; }));
     EXPECT_GE(sent.load(), 3);
