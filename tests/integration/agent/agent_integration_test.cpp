@@ -1,0 +1,130 @@
+// The real agent on a private desktop: volume changes from BrevVolCtrl and
+// from a hotkey show the skinned popups where the settings place them, a
+// second agent leaves, and a reload brings another skin.
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "common/messages/program_messages.h"
+#include "tests/integration/agent/agent_session.h"
+
+namespace brev::test {
+namespace {
+
+constexpr int kBackWidth = 300;   // Nocturne's volume background
+constexpr int kBackHeight = 92;
+
+struct AgentIntegrationTest : ::testing::Test {
+    AgentSession s;
+    void SetUp() override { ASSERT_TRUE(s.Ready()) << "private X or sound server did not start"; }
+
+    // The bottom-right corner where "BottomRight" puts a Nocturne popup.
+    QImage Corner() const {
+        return s.ScreenRegion(AgentSession::kWidth - kBackWidth, AgentSession::kHeight - kBackHeight, kBackWidth,
+                              kBackHeight);
+    }
+    // Most of the picture's opaque pixels on screen: the text and the meter
+    // drawn over it account for the rest.
+    bool Shows(const std::string& picture) const {
+        return AgentSession::MatchShare(Corner(), AgentSession::SkinPicture(picture)) > 0.6;
+    }
+    bool Gone(const std::string& picture) const {
+        const QImage corner = Corner();
+        return !corner.isNull() && AgentSession::MatchShare(corner, AgentSession::SkinPicture(picture)) < 0.2;
+    }
+    // A start shows the volume once; it must come and go before a test looks.
+    bool GreetingPassed() const {
+        return WaitFor([&] { return Shows("Nocturne/volume_back.png"); }, std::chrono::seconds(10)) &&
+               WaitFor([&] { return Gone("Nocturne/volume_back.png"); }, std::chrono::seconds(10)) &&
+               FadeOutEnded();
+    }
+    // A popup looks gone a few ticks before its fade-out ends, and a change
+    // during a fade-out is not shown again: give the fade-out its last ticks.
+    static bool FadeOutEnded() {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        return true;
+    }
+};
+
+TEST_F(AgentIntegrationTest, VolCtrlSetsTheVolumeAndThePopupFadesInAtItsPlaceAndOut) {
+    s.WriteSettings("[Settings]\nSkinName=Nocturne.ini\nPosition=BottomRight\n");
+    ASSERT_TRUE(s.StartAgent()) << ReadFile(s.install.file("brev.log"));
+    ASSERT_TRUE(GreetingPassed());
+    ASSERT_EQ(s.VolCtrl({"-VU", "40"}), 0);
+    EXPECT_TRUE(WaitFor([&] { return s.SinkPercent() == 40; }));
+    EXPECT_TRUE(WaitFor([&] { return Shows("Nocturne/volume_back.png"); }, std::chrono::seconds(5)))
+        << "the volume popup never stood at the bottom-right corner";
+    // Nothing of it at the opposite corner.
+    EXPECT_LT(AgentSession::MatchShare(s.ScreenRegion(0, 0, kBackWidth, kBackHeight),
+                                       AgentSession::SkinPicture("Nocturne/volume_back.png")),
+              0.2);
+    EXPECT_TRUE(WaitFor([&] { return Gone("Nocturne/volume_back.png"); }, std::chrono::seconds(10)))
+        << "the popup did not fade away";
+}
+
+TEST_F(AgentIntegrationTest, MutingShowsTheMutePicture) {
+    s.WriteSettings("[Settings]\nSkinName=Nocturne.ini\nPosition=BottomRight\n");
+    ASSERT_TRUE(s.StartAgent());
+    ASSERT_TRUE(GreetingPassed());
+    ASSERT_EQ(s.VolCtrl({"-VM"}), 0);
+    EXPECT_TRUE(WaitFor([&] { return s.pulse.SinkMuted() == std::optional<bool>(true); }));
+    EXPECT_TRUE(WaitFor([&] { return Shows("Nocturne/mute.png"); }, std::chrono::seconds(5)))
+        << "the mute picture never stood at the bottom-right corner";
+    ASSERT_EQ(s.VolCtrl({"-VUM"}), 0);
+    EXPECT_TRUE(WaitFor([&] { return s.pulse.SinkMuted() == std::optional<bool>(false); }));
+}
+
+TEST_F(AgentIntegrationTest, ASecondAgentLeavesAndTheFirstStays) {
+    s.WriteSettings("[Settings]\nSkinName=Nocturne.ini\n");
+    ASSERT_TRUE(s.StartAgent());
+    auto second = s.SpawnAgent();
+    EXPECT_EQ(second->Wait(std::chrono::seconds(15)), 0);
+    EXPECT_TRUE(s.agent->IsRunning());
+    EXPECT_TRUE(s.AgentListening());
+    EXPECT_EQ(s.VolCtrl({"-VU", "55"}), 0);
+    EXPECT_TRUE(WaitFor([&] { return s.SinkPercent() == 55; })) << "the first agent still answers";
+}
+
+TEST_F(AgentIntegrationTest, TheVolumeUpHotkeyRaisesTheVolumeOneStep) {
+    // Ctrl+Shift+F9 (virtual key 0x78, modifiers 2 + 4): a key every X keymap
+    // has, and not one the X server keeps for itself as Ctrl+Alt+F9 is.
+    s.WriteSettings("[Settings]\nSkinName=Nocturne.ini\nPosition=BottomRight\n[HotKeys]\nVolup hotkey=120\nVolup modifier=6\n");
+    ASSERT_TRUE(s.StartAgent());
+    ASSERT_TRUE(GreetingPassed()) << "the hotkeys are in place once the start-up display shows";
+    const int before = s.SinkPercent();
+    std::string out;
+    ASSERT_EQ(RunProgram({"xdotool", "key", "ctrl+shift+F9"}, {{"DISPLAY", s.x.display()}}, &out), 0) << out;
+    EXPECT_TRUE(WaitFor([&] { return s.SinkPercent() > before; })) << "still " << s.SinkPercent();
+    EXPECT_LE(s.SinkPercent(), before + 5) << "one step, not a jump";
+}
+
+TEST_F(AgentIntegrationTest, AReloadAfterASkinChangeShowsTheNewSkin) {
+    s.WriteSettings("[Settings]\nSkinName=Nocturne.ini\nPosition=TopLeft\n");
+    ASSERT_TRUE(s.StartAgent());
+    const auto nocturne = AgentSession::SkinPicture("Nocturne/volume_back.png");
+    const auto daybreak = AgentSession::SkinPicture("Daybreak/volume_back.png");
+    ASSERT_FALSE(daybreak.isNull());
+    auto topLeft = [&](const QImage& picture) {
+        const QImage region = s.ScreenRegion(0, 0, picture.width(), picture.height());
+        return region.isNull() ? -1.0 : AgentSession::MatchShare(region, picture);
+    };
+    ASSERT_TRUE(WaitFor([&] { return topLeft(nocturne) > 0.6; }, std::chrono::seconds(10)));
+    ASSERT_TRUE(WaitFor([&] { const double m = topLeft(nocturne); return m >= 0 && m < 0.2; }, std::chrono::seconds(10)));
+    FadeOutEnded();
+
+    s.WriteSettings("[Settings]\nSkinName=Daybreak.ini\nPosition=TopLeft\n");
+    ASSERT_TRUE(s.PostToAgent(WM_AGENT_RELOAD));
+    // The reload greets with the new skin's volume display; let it pass.
+    ASSERT_TRUE(WaitFor([&] { return topLeft(daybreak) > 0.6; }, std::chrono::seconds(10)));
+    ASSERT_TRUE(WaitFor([&] { const double m = topLeft(daybreak); return m >= 0 && m < 0.2; }, std::chrono::seconds(10)));
+    FadeOutEnded();
+    ASSERT_EQ(s.VolCtrl({"-VU", "65"}), 0);
+    EXPECT_TRUE(WaitFor([&] { return topLeft(daybreak) > 0.6; }, std::chrono::seconds(5)))
+        << "the Daybreak popup did not appear";
+    EXPECT_LT(topLeft(nocturne), 0.2);
+    EXPECT_GE(topLeft(nocturne), 0.0);
+}
+
+}  // namespace
+}  // namespace brev::test

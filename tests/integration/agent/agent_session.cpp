@@ -1,0 +1,130 @@
+#include "tests/integration/agent/agent_session.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QColor>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/ipc/peer_windows.h"
+
+namespace brev::test {
+
+namespace fs = std::filesystem;
+
+AgentSession::AgentSession() {
+    if (!x.started()) {
+        std::fprintf(stderr, "Xvfb did not start\n");
+        return;
+    }
+    if (!pulse.Start()) {
+        std::fprintf(stderr, "pulseaudio did not start: %s\n", pulse.Log().c_str());
+        return;
+    }
+    // The programs read Settings.ini and Skins/ beside themselves, so each
+    // session gets its own copy of the programs and a link to the skins.
+    std::error_code ec;
+    for (const char* program : {"Brev", "BrevVolCtrl", "brev-msgbox"}) {
+        fs::copy_file(std::string(BREV_INSTALL_DIR) + "/" + program, install.file(program), ec);
+    }
+    fs::create_directory_symlink(std::string(BREV_INSTALL_DIR) + "/Skins", install.file("Skins"), ec);
+    runtimeDir = install.file("runtime");
+    ::mkdir(runtimeDir.c_str(), 0700);
+    m_ready = pulse.Pactl({"set-sink-volume", pulse.SinkName(), "30%"}) == 0;
+}
+
+AgentSession::~AgentSession() {
+    if (agent) agent->Terminate();
+}
+
+std::map<std::string, std::string> AgentSession::Environment() const {
+    auto env = pulse.Environment();
+    env["DISPLAY"] = x.display();
+    env["XDG_RUNTIME_DIR"] = runtimeDir;
+    env["QT_QPA_PLATFORM"] = "xcb";
+    env["WAYLAND_DISPLAY"] = "";
+    return env;
+}
+
+void AgentSession::WriteSettings(const std::string& text) const { WriteFile(install.file("Settings.ini"), text); }
+
+std::unique_ptr<ChildProcess> AgentSession::SpawnAgent() const {
+    return std::make_unique<ChildProcess>(std::vector<std::string>{install.file("Brev")}, Environment(),
+                                          install.file("brev.log"));
+}
+
+bool AgentSession::AgentListening() const {
+    return fs::exists(runtimeDir + "/brevilune/%2332770~Brev3.0");
+}
+
+bool AgentSession::StartAgent() {
+    agent = SpawnAgent();
+    return agent->started() && WaitFor([&] { return AgentListening(); }, std::chrono::seconds(15));
+}
+
+int AgentSession::VolCtrl(const std::vector<std::string>& args, std::string* output) const {
+    std::vector<std::string> argv{install.file("BrevVolCtrl")};
+    argv.insert(argv.end(), args.begin(), args.end());
+    auto env = Environment();
+    env["DISPLAY"] = "";  // its message boxes go to standard error
+    return RunProgram(argv, env, output);
+}
+
+bool AgentSession::PostToAgent(unsigned message, long long wParam) const {
+    const char* old = std::getenv("XDG_RUNTIME_DIR");
+    const std::string saved = old ? old : "";
+    ::setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
+    SocketPeerWindows peers;
+    const HWND agentWnd = peers.FindWindowA(nullptr, "Brev3.0");
+    const bool ok = agentWnd && peers.PostMessageA(agentWnd, message, static_cast<WPARAM>(wParam), 0);
+    if (saved.empty()) ::unsetenv("XDG_RUNTIME_DIR");
+    else ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+    return ok;
+}
+
+int AgentSession::SinkPercent() const {
+    const auto v = pulse.SinkVolumes();
+    if (!v || v->empty()) return -1;
+    return static_cast<int>(std::lround(static_cast<double>(v->front()) * 100.0 / 65536.0));
+}
+
+QImage AgentSession::ScreenRegion(int left, int top, int width, int height) const {
+    // A read can fail while windows are being mapped; that is no picture,
+    // never an empty screen.
+    std::optional<RootImage> grab;
+    for (int attempt = 0; attempt < 3 && !grab; ++attempt) grab = x.Grab(left, top, width, height);
+    if (!grab) return {};
+    QImage image(grab->width, grab->height, QImage::Format_RGB32);
+    for (int yy = 0; yy < grab->height; ++yy)
+        for (int xx = 0; xx < grab->width; ++xx) image.setPixel(xx, yy, 0xFF000000u | grab->At(xx, yy));
+    return image;
+}
+
+QImage AgentSession::SkinPicture(const std::string& relative) {
+    return QImage(QString::fromStdString(std::string(BREV_INSTALL_DIR) + "/Skins/" + relative))
+        .convertToFormat(QImage::Format_ARGB32);
+}
+
+double AgentSession::MatchShare(const QImage& screen, const QImage& picture) {
+    if (screen.size() != picture.size()) return 0.0;
+    int opaque = 0;
+    int matching = 0;
+    for (int yy = 0; yy < picture.height(); ++yy) {
+        for (int xx = 0; xx < picture.width(); ++xx) {
+            const QRgb p = picture.pixel(xx, yy);
+            if (qAlpha(p) != 255) continue;
+            ++opaque;
+            const QRgb s = screen.pixel(xx, yy);
+            if (std::abs(qRed(p) - qRed(s)) <= 8 && std::abs(qGreen(p) - qGreen(s)) <= 8 &&
+                std::abs(qBlue(p) - qBlue(s)) <= 8)
+                ++matching;
+        }
+    }
+    return opaque == 0 ? 0.0 : static_cast<double>(matching) / opaque;
+}
+
+}  // namespace brev::test

@@ -1,0 +1,56 @@
+#pragma once
+// A desktop of our own for the agent: a private X server and sound server,
+// an installation folder with the shipped skins and a settings file the test
+// writes, and the real Brev started in it.
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include <QImage>
+
+#include "tests/support/process/child_process.h"
+#include "tests/support/process/temp_dir.h"
+#include "tests/support/pulse/pulse_server.h"
+#include "tests/support/xserver/xvfb_server.h"
+
+namespace brev::test {
+
+class AgentSession {
+public:
+    static constexpr int kWidth = 1024;
+    static constexpr int kHeight = 768;
+
+    AgentSession();
+    ~AgentSession();
+
+    [[nodiscard]] bool Ready() const { return m_ready; }
+    void WriteSettings(const std::string& text) const;
+    // Starts Brev and waits until other programs can find it.
+    bool StartAgent();
+    std::unique_ptr<ChildProcess> SpawnAgent() const;
+    [[nodiscard]] bool AgentListening() const;
+    int VolCtrl(const std::vector<std::string>& args, std::string* output = nullptr) const;
+    // Posts a message to the agent the way another program does.
+    bool PostToAgent(unsigned message, long long wParam = 0) const;
+    [[nodiscard]] std::map<std::string, std::string> Environment() const;
+    [[nodiscard]] int SinkPercent() const;
+
+    // The screen region where a popup of the given skin picture stands.
+    [[nodiscard]] QImage ScreenRegion(int x, int y, int width, int height) const;
+    [[nodiscard]] static QImage SkinPicture(const std::string& relative);
+    // How many pixels of `screen` equal the opaque pixels of `picture`
+    // (within a small tolerance), as a share of the picture's opaque pixels.
+    [[nodiscard]] static double MatchShare(const QImage& screen, const QImage& picture);
+
+    XvfbServer x{kWidth, kHeight};
+    PulseServer pulse;
+    TempDir install;
+    std::string runtimeDir;
+    std::unique_ptr<ChildProcess> agent;
+
+private:
+    bool m_ready = false;
+};
+
+}  // namespace brev::test
