@@ -33,10 +33,10 @@ function(brev_test name)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${main} GTest::gmock GTest::gtest)
   brev_warnings(${name})
-  # A list handed through gtest_discover_tests is split into separate
-  # arguments unless its separators are escaped.
-  string(REPLACE ";" "\\;" labels "${ARG_LABELS}")
-  gtest_discover_tests(${name} PROPERTIES LABELS "${labels}" DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
+  # gtest_discover_tests flattens a label list into separate properties, so
+  # the labels go on the folder, whose every test carries them.
+  set_property(DIRECTORY APPEND PROPERTY LABELS ${ARG_LABELS})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
 endfunction()
 
 # A benchmark: a program that prints figures; scripts/bench runs every one.
