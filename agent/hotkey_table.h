@@ -47,8 +47,8 @@ inline constexpr std::array<HotKeyRow, 12> kHotKeyTable = {{
 }};
 
 // Registers every row from [HotKeys] "<ACTION> HOTKEY" and "<ACTION> MODIFIER"
-// (decimal, default 0), passed on unchanged. Results are not checked: a
-// combination someone else holds, or a key of 0, simply never arrives.
+// (decimal, default 0). Results are not checked: a combination someone else
+// holds, or a key of 0, simply never arrives.
 void RegisterAllHotKeys(IHotKeys& hotkeys, HWND owner, const CIni& settings);
 void ReleaseAllHotKeys(IHotKeys& hotkeys, HWND owner);
 

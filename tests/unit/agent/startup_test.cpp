@@ -99,6 +99,17 @@ TEST(AgentStartTest, AudioThatCannotStartEndsTheAgentWithItsMessage) {
     EXPECT_EQ(rig.hotkeys.Count(), 0u);
 }
 
+TEST(AgentStartTest, AHotkeyTypedWithModifiersIntoTheFieldStillWorks) {
+    AgentRig rig;
+    // Ctrl+F5 typed into the settings page's field is stored as 628 (0x274);
+    // the check boxes add Alt (1).
+    rig.WriteSettings("[HotKeys]\nMUTE HOTKEY=628\nMUTE MODIFIER=1\nVOLUP HOTKEY=116\nVOLUP MODIFIER=2\n");
+    ASSERT_TRUE(rig.Start());
+    const HWND h = rig.dlg->GetSafeHwnd();
+    EXPECT_EQ(rig.hotkeys.Registered(h, agent::HOTKEY_MUTE), (FakeHotKeys::Combination{1 | 2, 0x74}));
+    EXPECT_EQ(rig.hotkeys.Registered(h, agent::HOTKEY_VOLUP), (FakeHotKeys::Combination{2, 0x74}));
+}
+
 TEST(AgentReloadTest, PopupsFollowTheSkinsPicturesAtEachReload) {
     AgentRig rig;
     rig.WriteSkin();
