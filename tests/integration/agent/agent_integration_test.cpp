@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "common/messages/program_messages.h"
-#include "tests/integration/agent/agent_session.h"
+#include "tests/support/agent/agent_session.h"
 
 namespace brev::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/integration/agent/agent_session.h"
+#include "tests/support/agent/agent_session.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
