@@ -8,7 +8,7 @@
 
 #include "platform/ipc/record.h"
 #include "platform/ipc/socket_folder.h"
-#include "platform/ipc/unique_fd.h"
+#include "platform/fd/unique_fd.h"
 
 namespace brev {
 

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/ipc/unique_fd.h"
+#include "platform/fd/unique_fd.h"
 
 namespace brev::ipc {
 

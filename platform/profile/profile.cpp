@@ -16,12 +16,10 @@
 #include <vector>
 
 #include "platform/profile/profile_text.h"
-#include "platform/profile/unique_fd.h"
+#include "platform/fd/unique_fd.h"
 
 namespace brev {
 namespace {
-
-using profile::UniqueFd;
 
 // The file's text; nullopt when it cannot be read. A missing file reads as
 // empty text with `exists` false.
@@ -35,13 +33,13 @@ std::optional<Loaded> LoadFile(const char* path) {
     Loaded loaded;
     // O_NONBLOCK: a FIFO put where the file should be must not hang a reader.
     UniqueFd fd(::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (!fd.Valid()) {
+    if (!fd.valid()) {
         if (errno == ENOENT) {
             return loaded;
         }
         return std::nullopt;
     }
-    if (::fstat(fd.Get(), &loaded.info) != 0 || !S_ISREG(loaded.info.st_mode)) {
+    if (::fstat(fd.get(), &loaded.info) != 0 || !S_ISREG(loaded.info.st_mode)) {
         return std::nullopt;
     }
     loaded.exists = true;
@@ -52,7 +50,7 @@ std::optional<Loaded> LoadFile(const char* path) {
         if (got == loaded.text.size()) {
             loaded.text.resize(got + 4096);  // the file may have grown since fstat
         }
-        const ssize_t n = ::read(fd.Get(), loaded.text.data() + got, loaded.text.size() - got);
+        const ssize_t n = ::read(fd.get(), loaded.text.data() + got, loaded.text.size() - got);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -144,24 +142,24 @@ bool ReplaceFile(const std::string& target, const Loaded& old, std::string_view 
     // to follow anything planted under that name.
     ::unlink(temp.c_str());
     UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
-    if (!fd.Valid()) {
+    if (!fd.valid()) {
         return false;
     }
     bool ok = true;
     if (old.exists) {
-        ok = ::fchmod(fd.Get(), old.info.st_mode & 07777) == 0;
+        ok = ::fchmod(fd.get(), old.info.st_mode & 07777) == 0;
         if (old.info.st_uid != ::geteuid() || old.info.st_gid != ::getegid()) {
             // Only a privileged writer can hand the file back to its owner;
             // anyone else keeps the file with the permissions it had.
-            [[maybe_unused]] const int ignored = ::fchown(fd.Get(), old.info.st_uid, old.info.st_gid);
+            [[maybe_unused]] const int ignored = ::fchown(fd.get(), old.info.st_uid, old.info.st_gid);
         }
     }
     // The data reaches the disk before the rename, so after a power cut the
     // name points at the old text or the new, never at an empty file. The
     // folder is not synced: losing the last change to a power cut is
     // acceptable, and it would double the cost of every write.
-    ok = ok && WriteAll(fd.Get(), text) && ::fsync(fd.Get()) == 0;
-    ok = (fd.Close() == 0) && ok;
+    ok = ok && WriteAll(fd.get(), text) && ::fsync(fd.get()) == 0;
+    ok = (fd.close() == 0) && ok;
     ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) {
         ::unlink(temp.c_str());
@@ -178,14 +176,14 @@ BOOL ModifyFile(const char* file, Edit&& edit) {
     const std::string target = WriteTarget(file);
     const std::string lockPath = target + ".lock";
     UniqueFd lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666));
-    if (!lock.Valid() && errno == EACCES) {
+    if (!lock.valid() && errno == EACCES) {
         // A lock file another user made: flock needs no write access to it.
-        lock.Reset(::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+        lock.reset(::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     }
-    if (!lock.Valid()) {
+    if (!lock.valid()) {
         return FALSE;
     }
-    while (::flock(lock.Get(), LOCK_EX) != 0) {
+    while (::flock(lock.get(), LOCK_EX) != 0) {
         if (errno != EINTR) {
             return FALSE;
         }

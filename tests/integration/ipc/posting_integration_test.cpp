@@ -14,7 +14,7 @@
 #include "platform/ipc/peer_windows.h"
 #include "platform/ipc/record.h"
 #include "platform/ipc/socket_folder.h"
-#include "platform/ipc/unique_fd.h"
+#include "platform/fd/unique_fd.h"
 #include "platform/timer/manual_clock.h"
 #include "platform/window/dialog.h"
 #include "platform/window/find_window.h"

@@ -28,6 +28,12 @@ public:
         if (m_fd >= 0) ::close(m_fd);
         m_fd = fd;
     }
+    // Closes now and reports close()'s result: for a file just written, a
+    // failing close can mean the data never reached the disk.
+    int close() {
+        const int fd = std::exchange(m_fd, -1);
+        return fd >= 0 ? ::close(fd) : 0;
+    }
 
 private:
     int m_fd = -1;
