@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "agent/hotkey_table.h"
 #include "tests/unit/agent/agent_rig.h"
 
@@ -121,6 +123,59 @@ TEST_F(VolumeFeedbackTest, VolumeHotkeysStepAndToggleTheDevice) {
     rig.hotkeys.Press(0, 173);
     PumpPostedMessages();
     EXPECT_EQ(rig.endpoint->setMuteCalls, (std::vector<BOOL>{TRUE, FALSE}));
+}
+
+}  // namespace
+}  // namespace brev::test
+
+namespace brev::test {
+namespace {
+
+// On the older systems the mixer's change notices drive the same displays.
+struct MixerFeedbackTest : ::testing::Test {
+    AgentRig rig;
+    void SetUp() override {
+        ::setenv("BREVILUNE_WINVER", "5.1", 1);
+        rig.WriteSkin();
+        rig.WriteSettings("[Settings]\nSkinName=Test.ini\nPlaySounds=1\n");
+        ASSERT_TRUE(rig.Start());
+        rig.Tick(5000);
+        rig.sounds.FinishPlaying();
+    }
+    void TearDown() override { ::unsetenv("BREVILUNE_WINVER"); }
+    void MixerReports(DWORD control) {
+        rig.dlg->SendMessage(MM_MIXM_CONTROL_CHANGE, rig.dlg->Volume().GetMixerHandle(), static_cast<LPARAM>(control));
+    }
+};
+
+TEST_F(MixerFeedbackTest, AVolumeNoticeShowsTheDisplaysInPoints) {
+    ASSERT_FALSE(rig.dlg->Volume().IsEndpointPath());
+    EXPECT_EQ(rig.app->m_popups.volumePeak.GetSafeHwnd(), nullptr) << "no peak meter on the older systems";
+    rig.mixer->volume = 32768;
+    MixerReports(rig.dlg->Volume().GetVolumeControlId());
+    EXPECT_EQ(rig.app->CurrentVolume(), 50);
+    EXPECT_FALSE(rig.sounds.Played().empty());
+    rig.Tick(400);
+    EXPECT_EQ(rig.app->m_popups.soundMonitor.Alpha(), 240);
+}
+
+TEST_F(MixerFeedbackTest, SilenceAndForeignNoticesShowNothing) {
+    const std::size_t played = rig.sounds.Played().size();
+    rig.mixer->volume = 0;
+    MixerReports(rig.dlg->Volume().GetVolumeControlId());
+    rig.dlg->SendMessage(MM_MIXM_CONTROL_CHANGE, 0x1234, static_cast<LPARAM>(rig.dlg->Volume().GetVolumeControlId()));
+    rig.Tick(400);
+    EXPECT_EQ(rig.sounds.Played().size(), played);
+    EXPECT_EQ(rig.app->m_popups.soundMonitor.Alpha(), 0);
+}
+
+TEST_F(MixerFeedbackTest, AMuteNoticeShowsTheMutePictureAndIcon) {
+    rig.mixer->mute = 1;
+    MixerReports(rig.dlg->Volume().GetMuteControlId());
+    PumpPostedMessages();
+    rig.Tick(400);
+    EXPECT_EQ(rig.app->m_popups.muteDlg.Alpha(), 240);
+    EXPECT_NE(rig.tray.Icon(rig.dlg->GetSafeHwnd(), 0)->icon.file.find("Tray/mute.ico"), std::string::npos);
 }
 
 }  // namespace
