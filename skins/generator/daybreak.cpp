@@ -3,6 +3,7 @@
 // glass dome sits over every dial, and the slider stands upright.
 
 #include "skins/generator/art.h"
+#include "skins/generator/common_sections.h"
 #include "skins/generator/glyphs.h"
 #include "skins/generator/palettes.h"
 #include "skins/generator/skin_parts.h"
@@ -53,9 +54,7 @@ constexpr int kSpinFrames = 20;
 constexpr qreal kSpinTail = 100; // degrees
 constexpr int kCountdownFrames = 21;
 
-// Tray icons
 constexpr int kTrayIcons = 9;
-constexpr int kIconSizes[] = {48, 32, 24, 16};
 
 // Volume slider, upright
 const QSize kSliderBackSize{60, 240};
@@ -64,22 +63,7 @@ const QRectF kSliderGlyph{19, 204, 22, 22};
 const SliderGeometry kSlider{QPoint(18, 16), QSize(24, 180), QSize(22, 22), 1, 2, 1, 2, true};
 constexpr qreal kSliderLine = 6;
 
-constexpr int kPreviewWidth = 240;
-constexpr int kPreviewHeight = 180;
-
-PanelStyle panelStyle()
-{
-    PanelStyle s;
-    s.top = kPanelTop;
-    s.bottom = kPanelBottom;
-    s.edge = kEdge;
-    s.rim = kRim;
-    s.shadow = kShadow;
-    s.shadowBlur = 8;
-    s.shadowOffset = {0, 3};
-    s.sheen = kSheen;
-    return s;
-}
+const Backdrop kBackdrop{kWallTop, kWallBottom, QSize(36, 32)};
 
 QRectF around(QPointF c, qreal r) { return {c.x() - r, c.y() - r, 2 * r, 2 * r}; }
 
@@ -131,7 +115,7 @@ QImage tile(const Decoration& decorate)
     QImage image = canvas(kTile, kTile);
     QPainter p(&image);
     prepare(p);
-    drawPanel(p, kTilePanel, kTileRadius, panelStyle());
+    drawPanel(p, kTilePanel, kTileRadius, panelStyle(8, {0, 3}));
     decorate(p);
     return image;
 }
@@ -346,8 +330,6 @@ QImage drawCd()
     return image;
 }
 
-enum class BatteryPicture { NoBattery, Online, Offline, Empty, Full };
-
 QImage drawBattery(BatteryPicture which)
 {
     const QRectF box = centreBox(100);
@@ -435,20 +417,12 @@ QImage trayIcon(int size, double level, bool muted)
     return image;
 }
 
-std::vector<QImage> iconSizes(double level, bool muted)
-{
-    std::vector<QImage> pictures;
-    for (int size : kIconSizes)
-        pictures.push_back(trayIcon(size, level, muted));
-    return pictures;
-}
-
 QImage drawSliderBack()
 {
     QImage image = canvas(kSliderBackSize.width(), kSliderBackSize.height());
     QPainter p(&image);
     prepare(p);
-    drawPanel(p, kSliderPanel, kSliderPanel.width() / 2, panelStyle());
+    drawPanel(p, kSliderPanel, kSliderPanel.width() / 2, panelStyle(8, {0, 3}));
     glyph::speaker(p, kSliderGlyph, kInk);
     glyph::waves(p, kSliderGlyph, kAmberDeep, kAmberDeep, 1.0);
     return image;
@@ -542,11 +516,6 @@ std::vector<std::int16_t> chime(double first, double second)
     return synthesize(r);
 }
 
-QImage tileOn(const QImage& picture)
-{
-    return onBackdrop(picture, picture.width() + 36, picture.height() + 32, kWallTop, kWallBottom);
-}
-
 } // namespace
 
 void buildDaybreak(Bundle& bundle)
@@ -567,19 +536,9 @@ void buildDaybreak(Bundle& bundle)
     volume.peak = Strip{drawPeakStrip(), Anim::Frames, kPeakFrames, "", kFramePos};
     volume.peakAlpha = kPeakAlpha;
     volume.glass = glass;
-
-    ini.section("Volume_Back").set("Image", folder.png("volume_back.png", volume.back)).set("Flip", "");
-    writeText(ini.section("Volume_Text"), kFontFamily, *volume.text);
     const std::string levelFile = folder.png("dial.png", levelStrip);
-    auto& meter = ini.section("Volume_Meter");
-    meter.set("Image", levelFile);
-    writeStrip(meter, *volume.meter, true);
-    auto& peak = ini.section("Volume_Peak_Meter");
-    peak.set("Image", folder.png("dial_peak.png", volume.peak->image));
-    writeStrip(peak, *volume.peak, true);
-    peak.set("Alpha", kPeakAlpha);
     const QImage mute = drawMute();
-    ini.section("Volume_Mute").set("Image", folder.png("mute.png", mute)).set("Flip", "");
+    writeVolumeSections(ini, folder, volume, levelFile, "dial_peak.png", mute);
 
     // Brightness reuses the volume dial mirrored, so it fills the other way round.
     PopupLook brightness;
@@ -588,11 +547,7 @@ void buildDaybreak(Bundle& bundle)
                                QPoint(centredTextX(QStringLiteral("Brightness 88%")), kCaptionTop), true};
     brightness.meter = Strip{levelStrip, Anim::Frames, kLevelFrames, "FlipHorizontal", kFramePos};
     brightness.glass = glass;
-    ini.section("Brightness_Back").set("Image", folder.png("brightness_back.png", brightness.back)).set("Flip", "");
-    writeText(ini.section("Brightness_Text"), kFontFamily, *brightness.text);
-    auto& bmeter = ini.section("Brightness_Meter");
-    bmeter.set("Image", levelFile);
-    writeStrip(bmeter, *brightness.meter, true);
+    writeBrightnessSections(ini, folder, brightness, levelFile);
 
     ini.section("Glass")
         .set("Image", folder.png("glass.png", glassImage))
@@ -601,112 +556,55 @@ void buildDaybreak(Bundle& bundle)
         .set("pos_y", kFramePos.y());
 
     const QImage cd = drawCd();
-    ini.section("CD_Back").set("Image", folder.png("cd.png", cd)).set("Flip", "");
+    writePicture(ini, folder, "CD_Back", "cd.png", cd);
 
-    struct BatteryEntry {
-        const char* key;
-        const char* file;
-        BatteryPicture picture;
-    };
-    constexpr BatteryEntry batteries[] = {
-        {"Image_AC", "battery_ac.png", BatteryPicture::NoBattery},
-        {"Image_Online", "battery_online.png", BatteryPicture::Online},
-        {"Image_Offline", "battery_offline.png", BatteryPicture::Offline},
-        {"Image_Empty", "battery_empty.png", BatteryPicture::Empty},
-        {"Image_Full", "battery_full.png", BatteryPicture::Full},
-    };
-    auto& battery = ini.section("Battery");
-    std::vector<QImage> batteryPictures;
-    for (const auto& b : batteries) {
-        batteryPictures.push_back(drawBattery(b.picture));
-        battery.set(b.key, folder.png(b.file, batteryPictures.back()));
-    }
+    const std::vector<SheetTile> batteries = writeBatterySection(ini, folder, drawBattery);
 
     PopupLook device;
     device.back = drawDeviceBack();
     device.meter = Strip{drawSpinStrip(), Anim::Frames, kSpinFrames, "", kFramePos};
     device.glass = glass;
-    auto& deviceSection = ini.section("DeviceState");
-    deviceSection.set("Image", folder.png("device_back.png", device.back));
-    deviceSection.set("animation_file", folder.png("device_spin.png", device.meter->image));
-    writeStrip(deviceSection, *device.meter, false);
+    writeStateSection(ini, folder, "DeviceState", device, "device_back.png", "device_spin.png");
 
     PopupLook power;
     power.back = drawPowerBack();
     power.meter = Strip{drawCountdownStrip(), Anim::Frames, kCountdownFrames, "", kFramePos};
     power.glass = glass;
-    auto& powerSection = ini.section("PowerState");
-    powerSection.set("Image", folder.png("power_back.png", power.back));
-    powerSection.set("animation_file", folder.png("power_countdown.png", power.meter->image));
-    writeStrip(powerSection, *power.meter, false);
+    writeStateSection(ini, folder, "PowerState", power, "power_back.png", "power_countdown.png");
 
-    auto& icons = ini.section("Icons");
-    icons.set("Path", folder.folderValue("Tray"));
-    icons.set("TotalIcons", kTrayIcons);
-    for (int i = 0; i < kTrayIcons; ++i)
-        folder.ico("Tray/" + std::to_string(i) + ".ico", iconSizes(static_cast<double>(i) / (kTrayIcons - 1), false));
-    icons.set("MuteIcon", folder.ico("Tray/mute.ico", iconSizes(0.0, true)));
+    const TrayIcons trayIcons{kTrayIcons, trayIcon};
+    writeIconsSection(ini, folder, trayIcons);
 
-    auto& sound = ini.section("Sound");
-    sound.set("Sound_file", folder.wav("Sounds/volume.wav", tapSound()));
-    sound.set("Brightness_file", folder.wav("Sounds/brightness.wav", glowSound()));
-    sound.set("BatteryPluged-In", folder.wav("Sounds/plugged_in.wav", chime(659.25, 987.77)));
-    sound.set("BatteryPluged-Out", folder.wav("Sounds/plugged_out.wav", chime(987.77, 659.25)));
+    writeSoundSection(ini, folder, SkinSounds{tapSound(), glowSound(), chime(659.25, 987.77), chime(987.77, 659.25)});
 
-    const QImage sliderBack = drawSliderBack();
-    const QImage trackFilled = drawSliderTrack(true);
-    const QImage trackEmpty = drawSliderTrack(false);
-    const QImage thumb = drawSliderThumb(false);
-    const QImage thumbActive = drawSliderThumb(true);
-    ini.section("Volumebar_back").set("Image", folder.png("slider_back.png", sliderBack)).set("Vertical", "true");
-    ini.section("Volumebar_track")
-        .set("ImageActive", folder.bmp("slider_track_filled.bmp", trackFilled))
-        .set("ImageNormal", folder.bmp("slider_track.bmp", trackEmpty))
-        .set("pos_x", kSlider.trackPos.x())
-        .set("pos_y", kSlider.trackPos.y());
-    ini.section("Volumebar_tick")
-        .set("ImageNormal", folder.bmp("slider_thumb.bmp", thumb))
-        .set("ImageActive", folder.bmp("slider_thumb_pressed.bmp", thumbActive))
-        .set("pos_x", kSlider.marginLeft)
-        .set("pos_y", kSlider.marginTop)
-        .set("max_x", kSlider.marginRight)
-        .set("max_y", kSlider.marginBottom);
+    const SkinSlider slider{kSlider, drawSliderBack(), drawSliderTrack(true), drawSliderTrack(false),
+                            drawSliderThumb(false), drawSliderThumb(true)};
+    writeSliderSections(ini, folder, slider, "slider_track_filled.bmp", "slider_thumb_pressed.bmp");
 
-    const QImage preview = onBackdrop(composePopup(volume, 65, 70), kPreviewWidth, kPreviewHeight, kWallTop,
-                                      kWallBottom);
-    writeAbout(ini, About{kName, "Brevilune team",
-                          "Frosted white tiles in warm amber light: round dials under a glass dome, "
-                          "and an upright slider.",
-                          folder.png("preview.png", preview), "https://brevilune.example/skins/daybreak",
-                          "skins@brevilune.example"});
+    const QImage preview = kBackdrop.preview(composePopup(volume, 65, 70));
+    writeAbout(ini, shippedAbout(kName,
+                                 "Frosted white tiles in warm amber light: round dials under a glass dome, "
+                                 "and an upright slider.",
+                                 folder.png("preview.png", preview)));
     folder.description(ini);
 
     for (int level : {0, 35, 70, 100})
-        sheet.tiles.push_back({QStringLiteral("volume %1").arg(level), tileOn(composePopup(volume, level, level * 9 / 10))});
+        sheet.tiles.push_back(
+            {QStringLiteral("volume %1").arg(level), kBackdrop.tile(composePopup(volume, level, level * 9 / 10))});
     for (int level : {5, 50, 100})
-        sheet.tiles.push_back({QStringLiteral("brightness %1%").arg(level), tileOn(composePopup(brightness, level, 0))});
-    sheet.tiles.push_back({QStringLiteral("mute"), tileOn(mute)});
-    sheet.tiles.push_back({QStringLiteral("CD/DVD"), tileOn(cd)});
-    for (std::size_t i = 0; i < batteryPictures.size(); ++i)
-        sheet.tiles.push_back({QString::fromLatin1(batteries[i].key), tileOn(batteryPictures[i])});
+        sheet.tiles.push_back(
+            {QStringLiteral("brightness %1%").arg(level), kBackdrop.tile(composePopup(brightness, level, 0))});
+    sheet.tiles.push_back({QStringLiteral("mute"), kBackdrop.tile(mute)});
+    sheet.tiles.push_back({QStringLiteral("CD/DVD"), kBackdrop.tile(cd)});
+    for (const SheetTile& b : batteries)
+        sheet.tiles.push_back({b.label, kBackdrop.tile(b.image)});
     for (int level : {0, 30})
-        sheet.tiles.push_back({QStringLiteral("device, step %1").arg(level), tileOn(composePopup(device, level, 0))});
-    sheet.tiles.push_back({QStringLiteral("power countdown 60"), tileOn(composePopup(power, 60, 0))});
-    sheet.tiles.push_back({QStringLiteral("glass alone"), tileOn(glassImage)});
-    for (int level : {20, 75})
-        sheet.tiles.push_back({QStringLiteral("slider %1").arg(level),
-                               tileOn(composeSlider(sliderBack, trackFilled, trackEmpty, thumb, kSlider, level))});
-    sheet.tiles.push_back({QStringLiteral("slider dragging"),
-                           tileOn(composeSlider(sliderBack, trackFilled, trackEmpty, thumbActive, kSlider, 45))});
-    for (int size : kIconSizes) {
-        QImage row = canvas((kTrayIcons + 1) * (size + 6), size);
-        QPainter p(&row);
-        for (int i = 0; i < kTrayIcons; ++i)
-            p.drawImage(i * (size + 6), 0, trayIcon(size, static_cast<double>(i) / (kTrayIcons - 1), false));
-        p.drawImage(kTrayIcons * (size + 6), 0, trayIcon(size, 0, true));
-        p.end();
-        sheet.tiles.push_back({QStringLiteral("tray %1px").arg(size), tileOn(row)});
-    }
+        sheet.tiles.push_back(
+            {QStringLiteral("device, step %1").arg(level), kBackdrop.tile(composePopup(device, level, 0))});
+    sheet.tiles.push_back({QStringLiteral("power countdown 60"), kBackdrop.tile(composePopup(power, 60, 0))});
+    sheet.tiles.push_back({QStringLiteral("glass alone"), kBackdrop.tile(glassImage)});
+    addSliderTiles(sheet, slider, {20, 75}, 45, QStringLiteral("slider dragging"), kBackdrop);
+    addTrayTiles(sheet, trayIcons, kBackdrop);
     sheet.tiles.push_back({QStringLiteral("preview"), preview});
 }
 

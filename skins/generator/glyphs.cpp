@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 
 namespace brev::skingen::glyph {
@@ -36,6 +37,14 @@ public:
         m_p.setPen(Qt::NoPen);
         m_p.setBrush(c);
     }
+    // A fill alone loses weight at small sizes; the rounded edge keeps the
+    // shape as heavy as the stroked glyphs beside it.
+    void solid(const QPainterPath& path, const QColor& c, qreal edge)
+    {
+        m_p.setPen(QPen(c, edge, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        m_p.setBrush(c);
+        m_p.drawPath(path);
+    }
 
 private:
     QPainter& m_p;
@@ -50,22 +59,28 @@ QPainterPath circle(QPointF c, qreal r)
 
 QRectF around(QPointF c, qreal r) { return {c.x() - r, c.y() - r, 2 * r, 2 * r}; }
 
+QPainterPath polyline(std::initializer_list<QPointF> points)
+{
+    QPainterPath path;
+    path.moveTo(*points.begin());
+    for (auto it = points.begin() + 1; it != points.end(); ++it)
+        path.lineTo(*it);
+    return path;
+}
+
+QPainterPath polygon(std::initializer_list<QPointF> points)
+{
+    QPainterPath path = polyline(points);
+    path.closeSubpath();
+    return path;
+}
+
 } // namespace
 
 void speaker(QPainter& p, const QRectF& box, const QColor& colour)
 {
     Grid g(p, box);
-    QPainterPath cone;
-    cone.moveTo(2.5, 9);
-    cone.lineTo(6.5, 9);
-    cone.lineTo(11.5, 4.5);
-    cone.lineTo(11.5, 19.5);
-    cone.lineTo(6.5, 15);
-    cone.lineTo(2.5, 15);
-    cone.closeSubpath();
-    p.setPen(QPen(colour, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(colour);
-    p.drawPath(cone);
+    g.solid(polygon({{2.5, 9}, {6.5, 9}, {11.5, 4.5}, {11.5, 19.5}, {6.5, 15}, {2.5, 15}}), colour, 1.4);
 }
 
 void waves(QPainter& p, const QRectF& box, const QColor& lit, const QColor& dim, double level)
@@ -127,22 +142,11 @@ void battery(QPainter& p, const QRectF& box, const QColor& outline, const QColor
 void bolt(QPainter& p, const QRectF& box, const QColor& colour, const QColor& outline)
 {
     Grid g(p, box);
-    QPainterPath path;
-    path.moveTo(13.8, 1.5);
-    path.lineTo(5.5, 13.4);
-    path.lineTo(11.2, 13.4);
-    path.lineTo(9.8, 22.5);
-    path.lineTo(18.5, 10.2);
-    path.lineTo(12.7, 10.2);
-    path.closeSubpath();
-    if (outline.alpha() > 0) {
-        p.setPen(QPen(outline, 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.setBrush(outline);
-        p.drawPath(path);
-    }
-    p.setPen(QPen(colour, 0.9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(colour);
-    p.drawPath(path);
+    const QPainterPath path =
+        polygon({{13.8, 1.5}, {5.5, 13.4}, {11.2, 13.4}, {9.8, 22.5}, {18.5, 10.2}, {12.7, 10.2}});
+    if (outline.alpha() > 0)
+        g.solid(path, outline, 3.2);
+    g.solid(path, colour, 0.9);
 }
 
 void plug(QPainter& p, const QRectF& box, const QColor& colour)
@@ -159,9 +163,7 @@ void plug(QPainter& p, const QRectF& box, const QColor& colour)
     body.cubicTo(18.5, 14.5, 15.5, 17, 12, 17);
     body.cubicTo(8.5, 17, 5.5, 14.5, 5.5, 10.5);
     body.closeSubpath();
-    p.setPen(QPen(colour, 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(colour);
-    p.drawPath(body);
+    g.solid(body, colour, 1.0);
 }
 
 void disc(QPainter& p, const QRectF& box, const QColor& body, const QColor& shine)
@@ -179,14 +181,7 @@ void disc(QPainter& p, const QRectF& box, const QColor& body, const QColor& shin
 void eject(QPainter& p, const QRectF& box, const QColor& colour)
 {
     Grid g(p, box);
-    QPainterPath tri;
-    tri.moveTo(12, 4);
-    tri.lineTo(20, 13);
-    tri.lineTo(4, 13);
-    tri.closeSubpath();
-    p.setPen(QPen(colour, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(colour);
-    p.drawPath(tri);
+    g.solid(polygon({{12, 4}, {20, 13}, {4, 13}}), colour, 1.6);
     g.fill(colour);
     p.drawRoundedRect(QRectF(4, 16, 16, 3.4), 1.2, 1.2);
 }
@@ -196,23 +191,10 @@ void usb(QPainter& p, const QRectF& box, const QColor& colour)
     Grid g(p, box);
     g.stroke(colour, 1.8);
     p.drawLine(QPointF(12, 4.5), QPointF(12, 18.5));
-    QPainterPath left;
-    left.moveTo(12, 15);
-    left.lineTo(7, 11.5);
-    left.lineTo(7, 9.2);
-    p.drawPath(left);
-    QPainterPath right;
-    right.moveTo(12, 13);
-    right.lineTo(17, 10);
-    right.lineTo(17, 8.4);
-    p.drawPath(right);
+    p.drawPath(polyline({{12, 15}, {7, 11.5}, {7, 9.2}}));
+    p.drawPath(polyline({{12, 13}, {17, 10}, {17, 8.4}}));
     g.fill(colour);
-    QPainterPath head;
-    head.moveTo(12, 1.2);
-    head.lineTo(14.6, 5.4);
-    head.lineTo(9.4, 5.4);
-    head.closeSubpath();
-    p.drawPath(head);
+    p.drawPath(polygon({{12, 1.2}, {14.6, 5.4}, {9.4, 5.4}}));
     p.drawPath(circle({12, 20.3}, 2.4));
     p.drawPath(circle({7, 7.9}, 1.8));
     p.drawRect(QRectF(15.4, 5.2, 3.2, 3.2));
@@ -230,17 +212,8 @@ void house(QPainter& p, const QRectF& box, const QColor& colour)
 {
     Grid g(p, box);
     g.stroke(colour, 2.0);
-    QPainterPath roof;
-    roof.moveTo(2.5, 11.5);
-    roof.lineTo(12, 3.5);
-    roof.lineTo(21.5, 11.5);
-    p.drawPath(roof);
-    QPainterPath walls;
-    walls.moveTo(5.5, 9.5);
-    walls.lineTo(5.5, 20.5);
-    walls.lineTo(18.5, 20.5);
-    walls.lineTo(18.5, 9.5);
-    p.drawPath(walls);
+    p.drawPath(polyline({{2.5, 11.5}, {12, 3.5}, {21.5, 11.5}}));
+    p.drawPath(polyline({{5.5, 9.5}, {5.5, 20.5}, {18.5, 20.5}, {18.5, 9.5}}));
     g.fill(colour);
     p.drawRoundedRect(QRectF(10, 13.5, 4, 7), 1, 1);
 }

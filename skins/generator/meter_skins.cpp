@@ -4,6 +4,7 @@
 // right one a mirrored twin of the left.
 
 #include "skins/generator/art.h"
+#include "skins/generator/common_sections.h"
 #include "skins/generator/palettes.h"
 #include "skins/generator/skin_parts.h"
 #include "skins/generator/skins.h"
@@ -13,9 +14,6 @@
 namespace brev::skingen {
 
 namespace {
-
-constexpr int kPreviewWidth = 240;
-constexpr int kPreviewHeight = 180;
 
 struct MeterLook {
     QImage back;
@@ -41,21 +39,34 @@ QImage composeMeters(const MeterLook& look, int left, int right)
     return out;
 }
 
-void writeMeterSkin(SkinFolder& folder, const MeterLook& look, const std::string& backFile,
-                    const std::string& leftFile, const std::string& rightFile, const std::string& glassFile,
-                    const About& about)
+// The channels share one strip picture; each channel's section places it and
+// may flip it, so one file serves both.
+void addMeterSkin(Bundle& bundle, const std::string& name, const MeterLook& look, const std::string& stripFile,
+                  int previewLeft, int previewRight, const std::string& comment, const Backdrop& backdrop)
 {
+    SkinFolder folder(bundle, "Meter Skins", name);
+    const std::string strip = folder.png(stripFile, look.left.image);
+    const QImage preview = backdrop.preview(composeMeters(look, previewLeft, previewRight));
+
     IniDoc ini;
-    ini.section("Channels_Back").set("Image", backFile).set("Flip", "");
-    for (const auto& [name, strip, file] :
-         {std::tuple{"Left_Channel", &look.left, &leftFile}, std::tuple{"Right_Channel", &look.right, &rightFile}}) {
-        auto& section = ini.section(name);
-        section.set("Image", *file);
-        writeStrip(section, *strip, true, true);
+    ini.section("Channels_Back").set("Image", folder.png("back.png", look.back)).set("Flip", "");
+    for (const auto& [section, channel] :
+         {std::pair{"Left_Channel", &look.left}, std::pair{"Right_Channel", &look.right}}) {
+        auto& s = ini.section(section);
+        s.set("Image", strip);
+        writeStrip(s, *channel, true, true);
     }
-    ini.section("Channels_Glass").set("Image", glassFile).set("pos_x", look.glass.pos.x()).set("pos_y", look.glass.pos.y());
-    writeAbout(ini, about);
+    ini.section("Channels_Glass")
+        .set("Image", folder.png("glass.png", look.glass.image))
+        .set("pos_x", look.glass.pos.x())
+        .set("pos_y", look.glass.pos.y());
+    writeAbout(ini, shippedAbout(name, comment, folder.png("preview.png", preview)));
     folder.description(ini);
+
+    SheetGroup& sheet = bundle.group(QString::fromStdString("Meter Skins/" + name + ".ini"));
+    for (const auto& [l, r] : {std::pair{0, 0}, std::pair{35, 50}, std::pair{80, 70}, std::pair{100, 95}})
+        sheet.tiles.push_back({QStringLiteral("L %1 / R %2").arg(l).arg(r), backdrop.tile(composeMeters(look, l, r))});
+    sheet.tiles.push_back({QStringLiteral("preview"), preview});
 }
 
 namespace graphite {
@@ -72,27 +83,16 @@ const QPoint kLeftPos{30, 11};
 const QPoint kRightPos{30, 27};
 constexpr int kWarmFrom = 14; // first segment in the warning colours
 constexpr int kHotFrom = 17;
-
-PanelStyle plateStyle()
-{
-    PanelStyle s;
-    s.top = kPanelTop;
-    s.bottom = kPanelBottom;
-    s.edge = kEdge;
-    s.rim = kRim;
-    s.shadow = kShadow;
-    s.shadowBlur = 4;
-    s.shadowOffset = {0, 1};
-    s.sheen = kSheen;
-    return s;
-}
+// A plate lies closer to the desktop than a popup does.
+constexpr int kShadowBlur = 4;
+const QPointF kShadowOffset{0, 1};
 
 QImage drawBack()
 {
     QImage image = canvas(kBack.width(), kBack.height());
     QPainter p(&image);
     prepare(p);
-    drawPanel(p, kPlate, kPlateRadius, plateStyle());
+    drawPanel(p, kPlate, kPlateRadius, panelStyle(kShadowBlur, kShadowOffset));
     for (const auto& [label, pos] : {std::pair{"L", kLeftPos}, std::pair{"R", kRightPos}}) {
         drawTrough(p, QRectF(pos.x() - 2, pos.y() - 2, kBar.width() + 4, kBar.height() + 4), 3, kTrough,
                    kTroughShadow, kTroughLip);
@@ -155,20 +155,8 @@ constexpr qreal kLedGap = 1.25;
 constexpr int kWarmFrom = 11;
 constexpr int kHotFrom = 14;
 constexpr int kTickEvery = 4;
-
-PanelStyle plateStyle()
-{
-    PanelStyle s;
-    s.top = kPanelTop;
-    s.bottom = kPanelBottom;
-    s.edge = kEdge;
-    s.rim = kRim;
-    s.shadow = kShadow;
-    s.shadowBlur = 6;
-    s.shadowOffset = {0, 2};
-    s.sheen = kSheen;
-    return s;
-}
+constexpr int kShadowBlur = 6;
+const QPointF kShadowOffset{0, 2};
 
 QRectF ledRect(int i)
 {
@@ -182,7 +170,7 @@ QImage drawBack()
     QImage image = canvas(kBack.width(), kBack.height());
     QPainter p(&image);
     prepare(p);
-    drawPanel(p, kPlate, kPlateRadius, plateStyle());
+    drawPanel(p, kPlate, kPlateRadius, panelStyle(kShadowBlur, kShadowOffset));
     const bool mirrored[] = {false, true};
     int n = 0;
     for (const QPoint pos : {kLeftPos, kRightPos}) {
@@ -261,48 +249,23 @@ void buildMeterSkins(Bundle& bundle)
 {
     {
         using namespace graphite;
-        SkinFolder folder(bundle, "Meter Skins", "Nocturne");
         const QImage bar = drawBar();
-        MeterLook look{drawBack(), Strip{bar, Anim::Meter, kSteps, "", kLeftPos},
-                       Strip{bar, Anim::Meter, kSteps, "", kRightPos}, Strip{drawGlass(), Anim::Meter, 1, "", {0, 0}}};
-        const std::string barFile = folder.png("bar.png", bar);
-        const QImage preview = onBackdrop(composeMeters(look, 70, 55), kPreviewWidth, kPreviewHeight,
-                                          palette::nocturne::kWallTop, palette::nocturne::kWallBottom);
-        writeMeterSkin(folder, look, folder.png("back.png", look.back), barFile, barFile,
-                       folder.png("glass.png", look.glass.image),
-                       About{"Nocturne", "Brevilune team",
-                             "Two segmented bars on a graphite plate, cyan turning amber and red near full scale.",
-                             folder.png("preview.png", preview), "https://brevilune.example/skins/nocturne",
-                             "skins@brevilune.example"});
-        SheetGroup& sheet = bundle.group(QStringLiteral("Meter Skins/Nocturne.ini"));
-        for (const auto& [l, r] : {std::pair{0, 0}, std::pair{35, 50}, std::pair{80, 70}, std::pair{100, 95}})
-            sheet.tiles.push_back({QStringLiteral("L %1 / R %2").arg(l).arg(r),
-                                   onBackdrop(composeMeters(look, l, r), kBack.width() + 40, kBack.height() + 36,
-                                              palette::nocturne::kWallTop, palette::nocturne::kWallBottom)});
-        sheet.tiles.push_back({QStringLiteral("preview"), preview});
+        const MeterLook look{drawBack(), Strip{bar, Anim::Meter, kSteps, "", kLeftPos},
+                             Strip{bar, Anim::Meter, kSteps, "", kRightPos},
+                             Strip{drawGlass(), Anim::Meter, 1, "", {0, 0}}};
+        addMeterSkin(bundle, "Nocturne", look, "bar.png", 70, 55,
+                     "Two segmented bars on a graphite plate, cyan turning amber and red near full scale.",
+                     Backdrop{palette::nocturne::kWallTop, palette::nocturne::kWallBottom, QSize(40, 36)});
     }
     {
         using namespace frosted;
-        SkinFolder folder(bundle, "Meter Skins", "Daybreak");
         const QImage column = drawColumnStrip();
-        MeterLook look{drawBack(), Strip{column, Anim::Frames, kFrames, "", kLeftPos},
-                       Strip{column, Anim::Frames, kFrames, "FlipHorizontal", kRightPos},
-                       Strip{drawGlass(), Anim::Meter, 1, "", {0, 0}}};
-        const std::string columnFile = folder.png("column.png", column);
-        const QImage preview = onBackdrop(composeMeters(look, 75, 60), kPreviewWidth, kPreviewHeight,
-                                          palette::daybreak::kWallTop, palette::daybreak::kWallBottom);
-        writeMeterSkin(folder, look, folder.png("back.png", look.back), columnFile, columnFile,
-                       folder.png("glass.png", look.glass.image),
-                       About{"Daybreak", "Brevilune team",
-                             "Two amber LED columns on frosted glass; the right column is the left one mirrored.",
-                             folder.png("preview.png", preview), "https://brevilune.example/skins/daybreak",
-                             "skins@brevilune.example"});
-        SheetGroup& sheet = bundle.group(QStringLiteral("Meter Skins/Daybreak.ini"));
-        for (const auto& [l, r] : {std::pair{0, 0}, std::pair{35, 50}, std::pair{80, 70}, std::pair{100, 95}})
-            sheet.tiles.push_back({QStringLiteral("L %1 / R %2").arg(l).arg(r),
-                                   onBackdrop(composeMeters(look, l, r), kBack.width() + 40, kBack.height() + 36,
-                                              palette::daybreak::kWallTop, palette::daybreak::kWallBottom)});
-        sheet.tiles.push_back({QStringLiteral("preview"), preview});
+        const MeterLook look{drawBack(), Strip{column, Anim::Frames, kFrames, "", kLeftPos},
+                             Strip{column, Anim::Frames, kFrames, "FlipHorizontal", kRightPos},
+                             Strip{drawGlass(), Anim::Meter, 1, "", {0, 0}}};
+        addMeterSkin(bundle, "Daybreak", look, "column.png", 75, 60,
+                     "Two amber LED columns on frosted glass; the right column is the left one mirrored.",
+                     Backdrop{palette::daybreak::kWallTop, palette::daybreak::kWallBottom, QSize(40, 36)});
     }
 }
 

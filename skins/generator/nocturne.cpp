@@ -3,6 +3,7 @@
 // segmented bar that the volume reveals step by step. Horizontal slider.
 
 #include "skins/generator/art.h"
+#include "skins/generator/common_sections.h"
 #include "skins/generator/glyphs.h"
 #include "skins/generator/palettes.h"
 #include "skins/generator/skin_parts.h"
@@ -53,9 +54,7 @@ const QSize kProgressSize{200, 6};
 constexpr int kProgressSteps = 100;
 const QRectF kProgressTrough{76, 62, 204, 10};
 
-// Tray icons
 constexpr int kTrayIcons = 10;
-constexpr int kIconSizes[] = {48, 32, 24, 16};
 
 // Volume slider
 const QSize kSliderBackSize{264, 60};
@@ -64,23 +63,7 @@ const QRectF kSliderGlyph{16, 17, 22, 22};
 const SliderGeometry kSlider{QPoint(44, 16), QSize(200, 24), QSize(18, 18), 2, 3, 2, 3, false};
 constexpr qreal kSliderLine = 6;
 
-// Preview
-constexpr int kPreviewWidth = 240;
-constexpr int kPreviewHeight = 180;
-
-PanelStyle panelStyle()
-{
-    PanelStyle s;
-    s.top = kPanelTop;
-    s.bottom = kPanelBottom;
-    s.edge = kEdge;
-    s.rim = kRim;
-    s.shadow = kShadow;
-    s.shadowBlur = 6;
-    s.shadowOffset = {0, 2};
-    s.sheen = kSheen;
-    return s;
-}
+const Backdrop kBackdrop{kWallTop, kWallBottom, QSize(40, 36)};
 
 using GlyphPainter = std::function<void(QPainter&, const QRectF&)>;
 
@@ -90,7 +73,7 @@ QImage toast(const GlyphPainter& glyphPainter)
     QImage image = canvas(kToastWidth, kToastHeight);
     QPainter p(&image);
     prepare(p);
-    drawPanel(p, kToastPanel, kToastRadius, panelStyle());
+    drawPanel(p, kToastPanel, kToastRadius, panelStyle(6, {0, 2}));
 
     QRadialGradient well(kBadgeCentre + QPointF(0, -6), kBadgeRadius * 1.3);
     well.setColorAt(0.0, QColor(34, 40, 48, 240));
@@ -258,8 +241,6 @@ QImage drawCd()
     return image;
 }
 
-enum class BatteryPicture { NoBattery, Online, Offline, Empty, Full };
-
 QImage drawBattery(BatteryPicture which)
 {
     QImage image;
@@ -373,20 +354,12 @@ QImage trayIcon(int size, double level, bool muted)
     return image;
 }
 
-std::vector<QImage> iconSizes(double level, bool muted)
-{
-    std::vector<QImage> pictures;
-    for (int size : kIconSizes)
-        pictures.push_back(trayIcon(size, level, muted));
-    return pictures;
-}
-
 QImage drawSliderBack()
 {
     QImage image = canvas(kSliderBackSize.width(), kSliderBackSize.height());
     QPainter p(&image);
     prepare(p);
-    drawPanel(p, kSliderPanel, kSliderPanel.height() / 2, panelStyle());
+    drawPanel(p, kSliderPanel, kSliderPanel.height() / 2, panelStyle(6, {0, 2}));
     glyph::speaker(p, kSliderGlyph, kText);
     glyph::waves(p, kSliderGlyph, kCyan, kCyan, 1.0);
     return image;
@@ -495,11 +468,6 @@ std::vector<std::int16_t> twoNotes(double first, double second)
     return synthesize(r);
 }
 
-QImage tileOn(const QImage& picture)
-{
-    return onBackdrop(picture, picture.width() + 40, picture.height() + 36, kWallTop, kWallBottom);
-}
-
 } // namespace
 
 void buildNocturne(Bundle& bundle)
@@ -508,135 +476,61 @@ void buildNocturne(Bundle& bundle)
     IniDoc ini;
     SheetGroup& sheet = bundle.group(QStringLiteral("Skins/Nocturne.ini"));
 
-    const QImage volumeBack = drawVolumeBack();
     const QImage volumeMeter = drawVolumeMeter();
-    const QImage peakMeter = drawPeakMeter();
-    const PopupLook volume = volumeLook(volumeBack, volumeMeter, peakMeter);
-
-    ini.section("Volume_Back").set("Image", folder.png("volume_back.png", volumeBack)).set("Flip", "");
-    writeText(ini.section("Volume_Text"), kFontFamily, *volume.text);
-    auto& meter = ini.section("Volume_Meter");
-    meter.set("Image", folder.png("volume_meter.png", volumeMeter));
-    writeStrip(meter, *volume.meter, true);
-    auto& peak = ini.section("Volume_Peak_Meter");
-    peak.set("Image", folder.png("volume_peak.png", peakMeter));
-    writeStrip(peak, *volume.peak, true);
-    peak.set("Alpha", kPeakAlpha);
+    const PopupLook volume = volumeLook(drawVolumeBack(), volumeMeter, drawPeakMeter());
     const QImage mute = drawMute();
-    ini.section("Volume_Mute").set("Image", folder.png("mute.png", mute)).set("Flip", "");
+    writeVolumeSections(ini, folder, volume, folder.png("volume_meter.png", volumeMeter), "volume_peak.png", mute);
 
     PopupLook brightness;
     brightness.back = drawBrightnessBack();
     brightness.text = TextLook{"Brightness", kTitleSize, "Bold", kText, 255, kTitlePos, true};
     brightness.meter = Strip{drawBrightnessMeter(), Anim::Meter, kMeterSteps, "", kMeterPos};
-    ini.section("Brightness_Back").set("Image", folder.png("brightness_back.png", brightness.back)).set("Flip", "");
-    writeText(ini.section("Brightness_Text"), kFontFamily, *brightness.text);
-    auto& bmeter = ini.section("Brightness_Meter");
-    bmeter.set("Image", folder.png("brightness_meter.png", brightness.meter->image));
-    writeStrip(bmeter, *brightness.meter, true);
+    writeBrightnessSections(ini, folder, brightness, folder.png("brightness_meter.png", brightness.meter->image));
 
     const QImage cd = drawCd();
-    ini.section("CD_Back").set("Image", folder.png("cd.png", cd)).set("Flip", "");
+    writePicture(ini, folder, "CD_Back", "cd.png", cd);
 
-    struct BatteryEntry {
-        const char* key;
-        const char* file;
-        BatteryPicture picture;
-    };
-    constexpr BatteryEntry batteries[] = {
-        {"Image_AC", "battery_ac.png", BatteryPicture::NoBattery},
-        {"Image_Online", "battery_online.png", BatteryPicture::Online},
-        {"Image_Offline", "battery_offline.png", BatteryPicture::Offline},
-        {"Image_Empty", "battery_empty.png", BatteryPicture::Empty},
-        {"Image_Full", "battery_full.png", BatteryPicture::Full},
-    };
-    auto& battery = ini.section("Battery");
-    std::vector<QImage> batteryPictures;
-    for (const auto& b : batteries) {
-        batteryPictures.push_back(drawBattery(b.picture));
-        battery.set(b.key, folder.png(b.file, batteryPictures.back()));
-    }
+    const std::vector<SheetTile> batteries = writeBatterySection(ini, folder, drawBattery);
 
     PopupLook device;
     device.back = drawDeviceBack();
     device.meter = Strip{drawDeviceAnimation(), Anim::Meter, kProgressSteps, "", kProgressPos};
-    auto& deviceSection = ini.section("DeviceState");
-    deviceSection.set("Image", folder.png("device_back.png", device.back));
-    deviceSection.set("animation_file", folder.png("device_scan.png", device.meter->image));
-    writeStrip(deviceSection, *device.meter, false);
+    writeStateSection(ini, folder, "DeviceState", device, "device_back.png", "device_scan.png");
 
     PopupLook power;
     power.back = drawPowerBack();
     power.meter = Strip{drawPowerCountdown(), Anim::Meter, kProgressSteps, "", kProgressPos};
-    auto& powerSection = ini.section("PowerState");
-    powerSection.set("Image", folder.png("power_back.png", power.back));
-    powerSection.set("animation_file", folder.png("power_countdown.png", power.meter->image));
-    writeStrip(powerSection, *power.meter, false);
+    writeStateSection(ini, folder, "PowerState", power, "power_back.png", "power_countdown.png");
 
-    auto& icons = ini.section("Icons");
-    icons.set("Path", folder.folderValue("Tray"));
-    icons.set("TotalIcons", kTrayIcons);
-    for (int i = 0; i < kTrayIcons; ++i)
-        folder.ico("Tray/" + std::to_string(i) + ".ico", iconSizes(static_cast<double>(i) / (kTrayIcons - 1), false));
-    icons.set("MuteIcon", folder.ico("Tray/mute.ico", iconSizes(0.0, true)));
+    const TrayIcons trayIcons{kTrayIcons, trayIcon};
+    writeIconsSection(ini, folder, trayIcons);
 
-    auto& sound = ini.section("Sound");
-    sound.set("Sound_file", folder.wav("Sounds/volume.wav", tickSound()));
-    sound.set("Brightness_file", folder.wav("Sounds/brightness.wav", pingSound()));
-    sound.set("BatteryPluged-In", folder.wav("Sounds/plugged_in.wav", twoNotes(880.0, 1318.5)));
-    sound.set("BatteryPluged-Out", folder.wav("Sounds/plugged_out.wav", twoNotes(1318.5, 880.0)));
+    writeSoundSection(ini, folder,
+                      SkinSounds{tickSound(), pingSound(), twoNotes(880.0, 1318.5), twoNotes(1318.5, 880.0)});
 
-    const QImage sliderBack = drawSliderBack();
-    const QImage trackActive = drawSliderTrack(true);
-    const QImage trackNormal = drawSliderTrack(false);
-    const QImage thumb = drawSliderThumb(false);
-    const QImage thumbActive = drawSliderThumb(true);
-    ini.section("Volumebar_back").set("Image", folder.png("slider_back.png", sliderBack)).set("Vertical", "false");
-    ini.section("Volumebar_track")
-        .set("ImageActive", folder.bmp("slider_track_active.bmp", trackActive))
-        .set("ImageNormal", folder.bmp("slider_track.bmp", trackNormal))
-        .set("pos_x", kSlider.trackPos.x())
-        .set("pos_y", kSlider.trackPos.y());
-    ini.section("Volumebar_tick")
-        .set("ImageNormal", folder.bmp("slider_thumb.bmp", thumb))
-        .set("ImageActive", folder.bmp("slider_thumb_active.bmp", thumbActive))
-        .set("pos_x", kSlider.marginLeft)
-        .set("pos_y", kSlider.marginTop)
-        .set("max_x", kSlider.marginRight)
-        .set("max_y", kSlider.marginBottom);
+    const SkinSlider slider{kSlider, drawSliderBack(), drawSliderTrack(true), drawSliderTrack(false),
+                            drawSliderThumb(false), drawSliderThumb(true)};
+    writeSliderSections(ini, folder, slider, "slider_track_active.bmp", "slider_thumb_active.bmp");
 
-    const QImage preview = onBackdrop(composePopup(volume, 65, 55), kPreviewWidth, kPreviewHeight, kWallTop,
-                                      kWallBottom);
-    writeAbout(ini, About{kName, "Brevilune team",
-                          "Graphite glass lit in cyan: a segmented volume bar with a live peak line, "
-                          "and a horizontal slider.",
-                          folder.png("preview.png", preview), "https://brevilune.example/skins/nocturne",
-                          "skins@brevilune.example"});
+    const QImage preview = kBackdrop.preview(composePopup(volume, 65, 55));
+    writeAbout(ini, shippedAbout(kName,
+                                 "Graphite glass lit in cyan: a segmented volume bar with a live peak line, "
+                                 "and a horizontal slider.",
+                                 folder.png("preview.png", preview)));
     folder.description(ini);
 
     for (int level : {0, 35, 70, 100})
-        sheet.tiles.push_back({QStringLiteral("volume %1").arg(level), tileOn(composePopup(volume, level, level * 8 / 10))});
-    sheet.tiles.push_back({QStringLiteral("brightness 50%"), tileOn(composePopup(brightness, 50, 0))});
-    sheet.tiles.push_back({QStringLiteral("mute"), tileOn(mute)});
-    sheet.tiles.push_back({QStringLiteral("CD/DVD"), tileOn(cd)});
-    for (std::size_t i = 0; i < batteryPictures.size(); ++i)
-        sheet.tiles.push_back({QString::fromLatin1(batteries[i].key), tileOn(batteryPictures[i])});
-    sheet.tiles.push_back({QStringLiteral("device, step 40"), tileOn(composePopup(device, 40, 0))});
-    sheet.tiles.push_back({QStringLiteral("power countdown 70"), tileOn(composePopup(power, 70, 0))});
-    for (int level : {15, 80})
-        sheet.tiles.push_back({QStringLiteral("slider %1").arg(level),
-                               tileOn(composeSlider(sliderBack, trackActive, trackNormal, thumb, kSlider, level))});
-    sheet.tiles.push_back({QStringLiteral("slider dragging 50"),
-                           tileOn(composeSlider(sliderBack, trackActive, trackNormal, thumbActive, kSlider, 50))});
-    for (int size : kIconSizes) {
-        QImage row = canvas((kTrayIcons + 1) * (size + 6), size);
-        QPainter p(&row);
-        for (int i = 0; i < kTrayIcons; ++i)
-            p.drawImage(i * (size + 6), 0, trayIcon(size, static_cast<double>(i) / (kTrayIcons - 1), false));
-        p.drawImage(kTrayIcons * (size + 6), 0, trayIcon(size, 0, true));
-        p.end();
-        sheet.tiles.push_back({QStringLiteral("tray %1px").arg(size), tileOn(row)});
-    }
+        sheet.tiles.push_back(
+            {QStringLiteral("volume %1").arg(level), kBackdrop.tile(composePopup(volume, level, level * 8 / 10))});
+    sheet.tiles.push_back({QStringLiteral("brightness 50%"), kBackdrop.tile(composePopup(brightness, 50, 0))});
+    sheet.tiles.push_back({QStringLiteral("mute"), kBackdrop.tile(mute)});
+    sheet.tiles.push_back({QStringLiteral("CD/DVD"), kBackdrop.tile(cd)});
+    for (const SheetTile& b : batteries)
+        sheet.tiles.push_back({b.label, kBackdrop.tile(b.image)});
+    sheet.tiles.push_back({QStringLiteral("device, step 40"), kBackdrop.tile(composePopup(device, 40, 0))});
+    sheet.tiles.push_back({QStringLiteral("power countdown 70"), kBackdrop.tile(composePopup(power, 70, 0))});
+    addSliderTiles(sheet, slider, {15, 80}, 50, QStringLiteral("slider dragging 50"), kBackdrop);
+    addTrayTiles(sheet, trayIcons, kBackdrop);
     sheet.tiles.push_back({QStringLiteral("preview"), preview});
 }
 

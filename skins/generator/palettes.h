@@ -2,7 +2,10 @@
 // The two colour families of the shipped art. Agent skins, meter skins and the
 // settings artwork draw from these, so each family looks the same everywhere.
 
+#include "skins/generator/art.h"
+
 #include <QColor>
+#include <QPointF>
 
 namespace brev::skingen::palette {
 
@@ -29,6 +32,12 @@ inline const QColor kAlert{255, 92, 110};
 inline const QColor kGood{84, 232, 156};
 inline const QColor kWallTop{38, 52, 86};
 inline const QColor kWallBottom{12, 16, 28};
+
+// Every panel of the family differs only in how far it floats above the desktop.
+inline PanelStyle panelStyle(int shadowBlur, QPointF shadowOffset)
+{
+    return {kPanelTop, kPanelBottom, kEdge, kRim, kShadow, shadowBlur, shadowOffset, kSheen};
+}
 } // namespace nocturne
 
 // Frosted white warmed by amber.
@@ -53,6 +62,11 @@ inline const QColor kAlert{222, 74, 52};
 inline const QColor kGood{78, 166, 90};
 inline const QColor kWallTop{92, 138, 196};
 inline const QColor kWallBottom{238, 184, 140};
+
+inline PanelStyle panelStyle(int shadowBlur, QPointF shadowOffset)
+{
+    return {kPanelTop, kPanelBottom, kEdge, kRim, kShadow, shadowBlur, shadowOffset, kSheen};
+}
 } // namespace daybreak
 
 } // namespace brev::skingen::palette
