@@ -213,30 +213,12 @@ std::vector<std::string> SplitList(std::string_view value, const char* delimiter
 // and still ending in two zero bytes. Returns the length used without the
 // final terminator; with no buffer, that length for the whole list.
 DWORD StoreList(const std::vector<std::string>& items, char* buffer, DWORD size) {
-    std::string list;
-    for (const std::string& item : items) {
-        list += item;
-        list += '\0';
-    }
     if (buffer == nullptr) {
-        return static_cast<DWORD>(list.size());
+        std::size_t length = 0;
+        for (const std::string& item : items) length += item.size() + 1;
+        return static_cast<DWORD>(length);
     }
-    if (size == 0) {
-        return 0;
-    }
-    if (list.size() + 1 <= size) {
-        std::memcpy(buffer, list.data(), list.size());
-        buffer[list.size()] = '\0';
-        return static_cast<DWORD>(list.size());
-    }
-    if (size < 2) {
-        buffer[0] = '\0';
-        return 0;
-    }
-    std::memcpy(buffer, list.data(), size - 2);
-    buffer[size - 2] = '\0';
-    buffer[size - 1] = '\0';
-    return size - 2;
+    return CopyDoubleNullList(items, buffer, size);
 }
 
 std::vector<std::string> SplitDoubleNull(const char* list, std::size_t length) {

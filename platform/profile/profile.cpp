@@ -84,29 +84,6 @@ DWORD CopyString(std::string_view text, char* buffer, DWORD size) {
     return static_cast<DWORD>(n);
 }
 
-DWORD CopyList(const std::vector<std::string>& items, char* buffer, DWORD size) {
-    if (buffer == nullptr || size == 0) {
-        return 0;
-    }
-    std::string list;
-    for (const std::string& item : items) {
-        list += item;
-        list += '\0';
-    }
-    if (list.size() + 1 <= size) {
-        std::memcpy(buffer, list.data(), list.size());
-        buffer[list.size()] = '\0';
-        return static_cast<DWORD>(list.size());
-    }
-    if (size < 2) {
-        buffer[0] = '\0';
-        return 0;
-    }
-    std::memcpy(buffer, list.data(), size - 2);
-    buffer[size - 2] = '\0';
-    buffer[size - 1] = '\0';
-    return size - 2;
-}
 
 bool WriteAll(int fd, std::string_view data) {
     while (!data.empty()) {
@@ -243,16 +220,16 @@ DWORD GetPrivateProfileSectionA(const char* section, char* buffer, DWORD size, c
         return 0;
     }
     if (section == nullptr) {
-        return CopyList({}, buffer, size);
+        return CopyDoubleNullList({}, buffer, size);
     }
-    return CopyList(profile::ScanSectionLines(LoadText(file), section), buffer, size);
+    return CopyDoubleNullList(profile::ScanSectionLines(LoadText(file), section), buffer, size);
 }
 
 DWORD GetPrivateProfileSectionNamesA(char* buffer, DWORD size, const char* file) {
     if (buffer == nullptr || size == 0) {
         return 0;
     }
-    return CopyList(profile::ScanSectionNames(LoadText(file)), buffer, size);
+    return CopyDoubleNullList(profile::ScanSectionNames(LoadText(file)), buffer, size);
 }
 
 BOOL WritePrivateProfileSectionA(const char* section, const char* lines, const char* file) {
@@ -270,6 +247,30 @@ BOOL WritePrivateProfileSectionA(const char* section, const char* lines, const c
         items.emplace_back(item);
     }
     return ModifyFile(file, [&](profile::ProfileDocument& doc) { doc.ReplaceSection(section, items); });
+}
+
+DWORD CopyDoubleNullList(const std::vector<std::string>& items, char* buffer, DWORD size) {
+    if (buffer == nullptr || size == 0) {
+        return 0;
+    }
+    std::string list;
+    for (const std::string& item : items) {
+        list += item;
+        list += '\0';
+    }
+    if (list.size() + 1 <= size) {
+        std::memcpy(buffer, list.data(), list.size());
+        buffer[list.size()] = '\0';
+        return static_cast<DWORD>(list.size());
+    }
+    if (size < 2) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    std::memcpy(buffer, list.data(), size - 2);
+    buffer[size - 2] = '\0';
+    buffer[size - 1] = '\0';
+    return size - 2;
 }
 
 }  // namespace brev

@@ -17,6 +17,9 @@
 // a section name, a "=" in a key) is refused: the write returns FALSE and the
 // file is left alone.
 
+#include <string>
+#include <vector>
+
 #include "platform/win/types.h"
 
 namespace brev {
@@ -46,5 +49,10 @@ DWORD GetPrivateProfileSectionNamesA(char* buffer, DWORD size, const char* file)
 // `lines`; the section is created when missing. A null list removes the
 // section.
 BOOL WritePrivateProfileSectionA(const char* section, const char* lines, const char* file);
+
+// Lays `items` out as a double-null list in the caller's buffer, cut to fit
+// and still ending in two zero bytes; returns the length used without the
+// final terminator (size - 2 when cut, 0 with no buffer).
+DWORD CopyDoubleNullList(const std::vector<std::string>& items, char* buffer, DWORD size);
 
 }  // namespace brev

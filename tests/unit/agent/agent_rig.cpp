@@ -5,15 +5,11 @@
 
 #include <cstdio>
 
+#include "tests/support/images/test_images.h"
+
 namespace brev::test {
 
 namespace {
-
-QImage Solid(int width, int height, QRgb colour) {
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(colour);
-    return image;
-}
 
 constexpr char kSkinText[] =
     "[Volume_Back]\nImage=Test/back.png\n"

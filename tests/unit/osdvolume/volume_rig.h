@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QImage>
 
+#include "tests/support/images/test_images.h"
+
 #include "agent/osd/fake_osd_host.h"
 #include "agent/osd/volume/fake_volume_state.h"
 #include "common/skin/fake_popup_host.h"
@@ -61,25 +63,6 @@ struct VolumeRig {
 // Records are made in creation order; the newest one belongs to the window
 // created last.
 inline FakeLayerRecord& NewestLayer(VolumeRig& rig) { return *rig.layers.created.back(); }
-
-// A solid picture of one colour (ARGB, unpremultiplied).
-inline QImage Solid(int width, int height, QRgb colour) {
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(colour);
-    return image;
-}
-
-// A vertical strip of `frames` frames, each `frameHeight` high; frame i is
-// opaque grey of level 10 * (i + 1).
-inline QImage Strip(int width, int frameHeight, int frames) {
-    QImage image(width, frameHeight * frames, QImage::Format_ARGB32);
-    for (int i = 0; i < frames; ++i) {
-        const int v = 10 * (i + 1) % 256;
-        for (int y = 0; y < frameHeight; ++y)
-            for (int x = 0; x < width; ++x) image.setPixel(x, i * frameHeight + y, qRgba(v, v, v, 255));
-    }
-    return image;
-}
 
 // Opaque pixels of the first row of a surface, counted from the left edge.
 inline int OpaqueRun(const QImage& surface) {
