@@ -4,6 +4,7 @@
 #include <QImage>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "tests/support/images/test_images.h"
 
@@ -23,6 +24,8 @@ constexpr char kSkinText[] =
 }  // namespace
 
 AgentRig::AgentRig() {
+    if (const char* old = std::getenv("XDG_RUNTIME_DIR")) savedRuntimeDir = old;
+    ::setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
     QDir().mkpath(QString::fromStdString(SkinFolder() + "/Tray"));
     auto makeAudio = [this] {
         audio::AudioBackends b;
@@ -40,7 +43,11 @@ AgentRig::AgentRig() {
                                                              hotkeys, tray, sounds, makeAudio, dir.path(), "Brev"});
 }
 
-AgentRig::~AgentRig() { Stop(); }
+AgentRig::~AgentRig() {
+    Stop();
+    if (savedRuntimeDir.empty()) ::unsetenv("XDG_RUNTIME_DIR");
+    else ::setenv("XDG_RUNTIME_DIR", savedRuntimeDir.c_str(), 1);
+}
 
 void AgentRig::WriteSkin() {
     WriteFile(dir.file("Skins/Test.ini"), kSkinText);

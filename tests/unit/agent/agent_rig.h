@@ -47,6 +47,10 @@ public:
     void Tick(std::uint64_t ms) { clock.Advance(ms); }
 
     TempDir dir;
+    // The agent's window listens for other programs under its title; each
+    // rig gets a socket folder of its own, so tests running side by side in
+    // other processes never see each other's agent.
+    std::string savedRuntimeDir;
     ManualClock clock;
     FakePeerWindows peers;
     RecordingMessageBox boxes;
