@@ -39,8 +39,9 @@ namespace brev::audio {
 
 namespace {
 
-// Peak samples per second per channel; readers sample every 50 ms.
-constexpr uint32_t kPeakRate = 40;
+// Peak samples per second per channel. Readers sample every 50 ms, so one
+// peak per 50 ms is all they can see; more only costs wake-ups.
+constexpr uint32_t kPeakRate = 20;
 // Without reads for this long the peak stream stops, so an idle program does
 // not wake for audio.
 constexpr std::int64_t kPeakIdleMs = 1000;
