@@ -2,6 +2,7 @@
 // the skinned popups when the volume or the mute state changes.
 
 #include <QApplication>
+#include <QIcon>
 
 #include "agent/agent_services.h"
 #include "agent/brev_app.h"
@@ -21,11 +22,13 @@ int main(int argc, char** argv) {
     QApplication qtApp(argc, argv);
     // The agent lives in the tray: closing a message box must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
+    const std::string folder = brev::ProgramFolder();
+    // The tray shows this until the skin gives icons of its own.
+    QApplication::setWindowIcon(QIcon(QString::fromStdString(folder + "/Resources/Brevilune.png")));
 
     brev::QtTimerService timers;
     brev::SocketPeerWindows peers;
     brev::QtMessageBox messageBox;
-    const std::string folder = brev::ProgramFolder();
     brev::ProcessLauncher launcher(folder);
     brev::MallocTrimWorkingSet workingSet;
     brev::QtLayerFactory layers;

@@ -131,6 +131,31 @@ QImage drawFooter()
     return image;
 }
 
+// The application's own icon: the tray shows it until a skin gives its own,
+// and the desktop shows it for the agent's windows.
+constexpr int kAppIcon = 128;
+const QRectF kAppTile{6, 6, 116, 116};
+constexpr qreal kAppTileRadius = 26;
+const QRectF kAppGlyph{26, 26, 76, 76};
+
+QImage drawAppIcon()
+{
+    QImage image = canvas(kAppIcon, kAppIcon);
+    QPainter p(&image);
+    prepare(p);
+    const QPainterPath tile = roundedRect(kAppTile, kAppTileRadius);
+    softShadow(p, tile, QColor(0, 0, 0, 120), 4, {0, 2});
+    QLinearGradient fill(kAppTile.topLeft(), kAppTile.bottomRight());
+    fill.setColorAt(0.0, kCardLeft);
+    fill.setColorAt(1.0, kCardRight);
+    p.fillPath(tile, fill);
+    p.setPen(QPen(QColor(255, 255, 255, 40), 1.5));
+    p.drawPath(tile);
+    glyph::speaker(p, kAppGlyph, kText);
+    glyph::waves(p, kAppGlyph, kCyan, kCyan, 1.0);
+    return image;
+}
+
 } // namespace
 
 void buildResources(Bundle& bundle)
@@ -163,6 +188,9 @@ void buildResources(Bundle& bundle)
         bundle.add(std::string("Resources/") + page.file, encodePng(header));
         sheet.tiles.push_back({QString::fromLatin1(page.file), header});
     }
+    const QImage appIcon = drawAppIcon();
+    bundle.add("Resources/Brevilune.png", encodePng(appIcon));
+    sheet.tiles.push_back({QStringLiteral("Brevilune.png"), appIcon});
     const QImage footer = drawFooter();
     bundle.add("Resources/Donate.png", encodePng(footer));
     sheet.tiles.push_back({QStringLiteral("Donate.png"), footer});

@@ -605,6 +605,13 @@ TEST_F(SkinArt, SettingsResourcesAreAllThere)
     const QImage footer = image(root() / "Resources" / "Donate.png");
     ASSERT_FALSE(footer.isNull());
     EXPECT_LT(footer.width(), size.width());
+    // The agent's own icon: square, large enough for any tray, clear corners.
+    const QImage appIcon = image(root() / "Resources" / "Brevilune.png");
+    ASSERT_FALSE(appIcon.isNull());
+    EXPECT_EQ(appIcon.width(), appIcon.height());
+    EXPECT_GE(appIcon.width(), 64);
+    EXPECT_EQ(qAlpha(appIcon.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(appIcon.pixel(appIcon.width() / 2, appIcon.height() / 2)), 255);
 }
 
 // Every file under root, by path relative to it.
