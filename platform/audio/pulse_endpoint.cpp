@@ -571,8 +571,8 @@ void Core::StartPeaks() {
         m_peaksActive.store(false);
         return;
     }
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, kPeakRate, m_channelMap.channels};
-    m_peakStream.reset(pa_stream_new(m_context.get(), "Brevilune peaks", &spec, &m_channelMap));
+    const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, kPeakRate, m_channelMap.channels};
+    m_peakStream.reset(pa_stream_new(m_context.get(), "Brevilune peaks", &format, &m_channelMap));
     if (!m_peakStream) {
         m_peaksActive.store(false);
         return;
@@ -583,7 +583,7 @@ void Core::StartPeaks() {
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<uint32_t>(-1);
     attr.tlength = attr.prebuf = attr.minreq = static_cast<uint32_t>(-1);
-    attr.fragsize = static_cast<uint32_t>(pa_frame_size(&spec));  // one frame: every peak as it comes
+    attr.fragsize = static_cast<uint32_t>(pa_frame_size(&format));  // one frame: every peak as it comes
     const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_PEAK_DETECT | PA_STREAM_ADJUST_LATENCY |
                                                       PA_STREAM_DONT_MOVE | PA_STREAM_DONT_INHIBIT_AUTO_SUSPEND);
     if (pa_stream_connect_record(m_peakStream.get(), m_monitorName.c_str(), &attr, flags) < 0) {
