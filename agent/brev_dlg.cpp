@@ -357,9 +357,12 @@ void CBrevDlg::OnTimer(UINT_PTR id) {
         if (m_app.m_bVolumeDisplay && peak.GetSafeHwnd()) {
             m_app.m_nCurrentPeak = m_volume.GetPeak();
             peak.ShowWindow(SW_SHOW);
+            m_bPeakShown = true;
             peak.SendMessage(WM_OSD_NOTIFY);
-        } else if (peak.GetSafeHwnd()) {
+        } else if (peak.GetSafeHwnd() && m_bPeakShown) {
+            // Hidden once; an idle tick then does nothing at all.
             peak.ShowWindow(SW_HIDE);
+            m_bPeakShown = false;
         }
     } else if (id == TIMER_TRAY) {
         if (m_app.m_bTrayRefresh) {

@@ -73,6 +73,7 @@ private:
     bool m_bMetersOn = false;
     int m_nCurrentBrightness = 128;
     bool m_bTrayAdded = false;
+    bool m_bPeakShown = true;  // unknown at start: the first idle tick hides it
     UINT m_pendingSettingsPage = 0;
 };
 
