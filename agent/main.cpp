@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <cstdlib>
+
 #include "agent/agent_services.h"
 #include "agent/brev_app.h"
 #include "platform/hotkey/hotkeys.h"
@@ -19,6 +21,11 @@
 #include "platform/tray/tray_icon.h"
 
 int main(int argc, char** argv) {
+    // Popups stand at exact screen positions, which a Wayland session does
+    // not grant its clients; its X server does, so use it where there is one.
+    if (std::getenv("WAYLAND_DISPLAY") && std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) {
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    }
     QApplication qtApp(argc, argv);
     // The agent lives in the tray: closing a message box must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
