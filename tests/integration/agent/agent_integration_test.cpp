@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <algorithm>
 
 #include "common/messages/program_messages.h"
 #include "tests/support/agent/agent_session.h"
@@ -17,7 +17,19 @@ constexpr int kBackHeight = 92;
 
 struct AgentIntegrationTest : ::testing::Test {
     AgentSession s;
-    void SetUp() override { ASSERT_TRUE(s.Ready()) << "private X or sound server did not start"; }
+    QImage emptyScreen;  // the screen before any popup
+    void SetUp() override {
+        ASSERT_TRUE(s.Ready()) << "private X or sound server did not start";
+        emptyScreen = s.ScreenRegion(0, 0, AgentSession::kWidth, AgentSession::kHeight);
+        ASSERT_FALSE(emptyScreen.isNull());
+    }
+
+    // A place looks exactly as before any popup: a popup is unmapped only
+    // when its fade-out has ended, while a fading one still leaves pixels.
+    bool Empty(int x, int y, int width, int height) const {
+        const QImage now = s.ScreenRegion(x, y, width, height);
+        return !now.isNull() && now == emptyScreen.copy(x, y, width, height);
+    }
 
     // The bottom-right corner where "BottomRight" puts a Nocturne popup.
     QImage Corner() const {
@@ -29,21 +41,14 @@ struct AgentIntegrationTest : ::testing::Test {
     bool Shows(const std::string& picture) const {
         return AgentSession::MatchShare(Corner(), AgentSession::SkinPicture(picture)) > 0.6;
     }
-    bool Gone(const std::string& picture) const {
-        const QImage corner = Corner();
-        return !corner.isNull() && AgentSession::MatchShare(corner, AgentSession::SkinPicture(picture)) < 0.2;
+    bool CornerEmpty() const {
+        return Empty(AgentSession::kWidth - kBackWidth, AgentSession::kHeight - kBackHeight, kBackWidth, kBackHeight);
     }
-    // A start shows the volume once; it must come and go before a test looks.
+    // A start shows the volume once; it must come and go before a test looks,
+    // since a change during a fade-out is not shown again.
     bool GreetingPassed() const {
         return WaitFor([&] { return Shows("Nocturne/volume_back.png"); }, std::chrono::seconds(10)) &&
-               WaitFor([&] { return Gone("Nocturne/volume_back.png"); }, std::chrono::seconds(10)) &&
-               FadeOutEnded();
-    }
-    // A popup looks gone a few ticks before its fade-out ends, and a change
-    // during a fade-out is not shown again: give the fade-out its last ticks.
-    static bool FadeOutEnded() {
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        return true;
+               WaitFor([&] { return CornerEmpty(); }, std::chrono::seconds(10));
     }
 };
 
@@ -59,8 +64,7 @@ TEST_F(AgentIntegrationTest, VolCtrlSetsTheVolumeAndThePopupFadesInAtItsPlaceAnd
     EXPECT_LT(AgentSession::MatchShare(s.ScreenRegion(0, 0, kBackWidth, kBackHeight),
                                        AgentSession::SkinPicture("Nocturne/volume_back.png")),
               0.2);
-    EXPECT_TRUE(WaitFor([&] { return Gone("Nocturne/volume_back.png"); }, std::chrono::seconds(10)))
-        << "the popup did not fade away";
+    EXPECT_TRUE(WaitFor([&] { return CornerEmpty(); }, std::chrono::seconds(10))) << "the popup did not fade away";
 }
 
 TEST_F(AgentIntegrationTest, MutingShowsTheMutePicture) {
@@ -109,16 +113,16 @@ TEST_F(AgentIntegrationTest, AReloadAfterASkinChangeShowsTheNewSkin) {
         const QImage region = s.ScreenRegion(0, 0, picture.width(), picture.height());
         return region.isNull() ? -1.0 : AgentSession::MatchShare(region, picture);
     };
+    const int w = std::max(nocturne.width(), daybreak.width());
+    const int h = std::max(nocturne.height(), daybreak.height());
     ASSERT_TRUE(WaitFor([&] { return topLeft(nocturne) > 0.6; }, std::chrono::seconds(10)));
-    ASSERT_TRUE(WaitFor([&] { const double m = topLeft(nocturne); return m >= 0 && m < 0.2; }, std::chrono::seconds(10)));
-    FadeOutEnded();
+    ASSERT_TRUE(WaitFor([&] { return Empty(0, 0, w, h); }, std::chrono::seconds(10)));
 
     s.WriteSettings("[Settings]\nSkinName=Daybreak.ini\nPosition=TopLeft\n");
     ASSERT_TRUE(s.PostToAgent(WM_AGENT_RELOAD));
     // The reload greets with the new skin's volume display; let it pass.
     ASSERT_TRUE(WaitFor([&] { return topLeft(daybreak) > 0.6; }, std::chrono::seconds(10)));
-    ASSERT_TRUE(WaitFor([&] { const double m = topLeft(daybreak); return m >= 0 && m < 0.2; }, std::chrono::seconds(10)));
-    FadeOutEnded();
+    ASSERT_TRUE(WaitFor([&] { return Empty(0, 0, w, h); }, std::chrono::seconds(10)));
     ASSERT_EQ(s.VolCtrl({"-VU", "65"}), 0);
     EXPECT_TRUE(WaitFor([&] { return topLeft(daybreak) > 0.6; }, std::chrono::seconds(5)))
         << "the Daybreak popup did not appear";
