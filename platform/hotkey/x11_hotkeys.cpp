@@ -207,7 +207,12 @@ BOOL X11HotKeys::UnregisterHotKey(HWND hwnd, int id) {
     if (it == m_registered.end()) return FALSE;
     if (!Broken()) {
         Ungrab(it->second);
-        xcb_flush(m_conn.get());
+        // Wait until the server has done it: another program (or the next
+        // registration of this one) may take the combination right after we
+        // return, and a grab the server has not yet released refuses it.
+        Malloced<xcb_get_input_focus_reply_t> sync(
+            xcb_get_input_focus_reply(m_conn.get(), xcb_get_input_focus(m_conn.get()), nullptr));
+        ReadEvents();
     }
     m_registered.erase(it);
     return TRUE;
