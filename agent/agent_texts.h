@@ -28,7 +28,6 @@ inline constexpr char kMenuExit[] = "E&xit Brevilune.";
 inline constexpr char kNotNtText[] = "This version of Brevilune is only for Windows XP/Vista and above.\n\nNow Exiting.";
 inline constexpr char kAudioFailedText[] =
     "Unable to Initialize Systems Audio Control.\nPlease contact system provider.\n\nNow Exiting..";
-inline constexpr char kTrimFailedText[] = "Failed to Process 'MemoryBooster' for Brevilune";
 inline constexpr char kNoVolumeSliderText[] =
     "Could not find 'BrevVolume.exe' in installation folder.\nRe-Install or obtain new copy of Brevilune.";
 inline constexpr char kNoMixerText[] = "Could not find 'Mixer File'.\nPlease make sure you provide right to mixer.";

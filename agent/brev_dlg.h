@@ -37,8 +37,6 @@ public:
     void OnVolumeNotify(const AUDIO_VOLUME_NOTIFICATION_DATA& data);
 
     [[nodiscard]] CVolumeAPI& Volume() { return m_volume; }
-    [[nodiscard]] bool IsAudioReady() const { return m_bAudioReady; }
-    [[nodiscard]] bool IsMetersOn() const { return m_bMetersOn; }
     [[nodiscard]] int CurrentBrightness() const { return m_nCurrentBrightness; }
 
     // Handlers, public for the message table and tests.

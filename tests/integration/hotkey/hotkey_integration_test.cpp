@@ -15,9 +15,12 @@
 #include "platform/window/wnd.h"
 #include "tests/support/process/child_process.h"
 #include "tests/support/xserver/xvfb_server.h"
+#include "tests/support/process/scoped_env.h"
 
 namespace brev {
 namespace {
+
+using test::ScopedEnv;
 
 struct Hit {
     UINT id = 0;
@@ -51,25 +54,6 @@ bool WaitWithEvents(const std::function<bool()>& condition) {
         return condition();
     });
 }
-
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name) {
-        if (const char* old = std::getenv(name)) m_old = old;
-        if (value) ::setenv(name, value, 1);
-        else ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (m_old) ::setenv(m_name, m_old->c_str(), 1);
-        else ::unsetenv(m_name);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 constexpr int kVolUp = 0x10000060;
 constexpr int kVolDn = 0x10000070;

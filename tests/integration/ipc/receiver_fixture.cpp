@@ -8,17 +8,7 @@ namespace brev::test {
 
 void ReceiverFixture::SetUp() {
     logPath = dir.file("received.log");
-    // Every test gets its own socket folder, so nothing running on the
-    // machine is reached and tests cannot see each other.
-    const char* old = std::getenv("XDG_RUNTIME_DIR");
-    savedRuntimeDir = old ? old : "";
-    ::setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
     env = {{"XDG_RUNTIME_DIR", dir.path()}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", "offscreen"}};
-}
-
-void ReceiverFixture::TearDown() {
-    if (savedRuntimeDir.empty()) ::unsetenv("XDG_RUNTIME_DIR");
-    else ::setenv("XDG_RUNTIME_DIR", savedRuntimeDir.c_str(), 1);
 }
 
 std::unique_ptr<ChildProcess> ReceiverFixture::StartReceiver(const std::string& title) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/process/child_process.h"
+#include "tests/support/process/scoped_env.h"
 #include "tests/support/process/temp_dir.h"
 
 namespace brev::test {
@@ -23,7 +24,6 @@ struct Received {
 class ReceiverFixture : public ::testing::Test {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // Starts a receiver window titled `title`; waits until it listens.
     std::unique_ptr<ChildProcess> StartReceiver(const std::string& title = "Brev3.0");
@@ -34,9 +34,11 @@ protected:
     int RunVolCtrl(const std::vector<std::string>& args, std::string* output = nullptr) const;
 
     TempDir dir;
+    // Every test gets its own socket folder, so nothing running on the
+    // machine is reached and tests cannot see each other.
+    ScopedEnv runtimeDir{"XDG_RUNTIME_DIR", dir.path().c_str()};
     std::map<std::string, std::string> env;
     std::string logPath;
-    std::string savedRuntimeDir;
 };
 
 }  // namespace brev::test

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "platform/ipc/peer_windows.h"
+#include "tests/support/process/scoped_env.h"
 
 namespace brev::test {
 
@@ -75,15 +76,10 @@ int AgentSession::VolCtrl(const std::vector<std::string>& args, std::string* out
 }
 
 bool AgentSession::PostToAgent(unsigned message, long long wParam) const {
-    const char* old = std::getenv("XDG_RUNTIME_DIR");
-    const std::string saved = old ? old : "";
-    ::setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
+    const ScopedEnv agentsFolder("XDG_RUNTIME_DIR", runtimeDir.c_str());
     SocketPeerWindows peers;
     const HWND agentWnd = peers.FindWindowA(nullptr, "Brev3.0");
-    const bool ok = agentWnd && peers.PostMessageA(agentWnd, message, static_cast<WPARAM>(wParam), 0);
-    if (saved.empty()) ::unsetenv("XDG_RUNTIME_DIR");
-    else ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
-    return ok;
+    return agentWnd && peers.PostMessageA(agentWnd, message, static_cast<WPARAM>(wParam), 0);
 }
 
 int AgentSession::SinkPercent() const {

@@ -4,7 +4,6 @@
 #include <QImage>
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "tests/support/images/test_images.h"
 
@@ -24,8 +23,6 @@ constexpr char kSkinText[] =
 }  // namespace
 
 AgentRig::AgentRig() {
-    if (const char* old = std::getenv("XDG_RUNTIME_DIR")) savedRuntimeDir = old;
-    ::setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
     QDir().mkpath(QString::fromStdString(SkinFolder() + "/Tray"));
     auto makeAudio = [this] {
         audio::AudioBackends b;
@@ -43,11 +40,7 @@ AgentRig::AgentRig() {
                                                              hotkeys, tray, sounds, makeAudio, dir.path(), "Brev"});
 }
 
-AgentRig::~AgentRig() {
-    Stop();
-    if (savedRuntimeDir.empty()) ::unsetenv("XDG_RUNTIME_DIR");
-    else ::setenv("XDG_RUNTIME_DIR", savedRuntimeDir.c_str(), 1);
-}
+AgentRig::~AgentRig() { Stop(); }
 
 void AgentRig::WriteSkin() {
     WriteFile(dir.file("Skins/Test.ini"), kSkinText);

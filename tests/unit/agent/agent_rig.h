@@ -21,6 +21,7 @@
 #include "platform/sound/fake_sound_player.h"
 #include "platform/timer/manual_clock.h"
 #include "platform/tray/fake_tray_icon.h"
+#include "tests/support/process/scoped_env.h"
 #include "tests/support/process/temp_dir.h"
 
 namespace brev::test {
@@ -50,7 +51,7 @@ public:
     // The agent's window listens for other programs under its title; each
     // rig gets a socket folder of its own, so tests running side by side in
     // other processes never see each other's agent.
-    std::string savedRuntimeDir;
+    ScopedEnv runtimeDir{"XDG_RUNTIME_DIR", dir.path().c_str()};
     ManualClock clock;
     FakePeerWindows peers;
     RecordingMessageBox boxes;

@@ -11,6 +11,7 @@
 #include "agent/hotkey_table.h"
 #include "common/messages/program_messages.h"
 #include "tests/unit/agent/agent_rig.h"
+#include "tests/support/process/scoped_env.h"
 
 namespace brev::test {
 namespace {
@@ -18,11 +19,6 @@ namespace {
 constexpr char kSettings[] =
     "[Settings]\nSkinName=Test.ini\nPlaySounds=1\n"
     "[HotKeys]\nVOLUP HOTKEY=175\nVOLUP MODIFIER=0\nVoldn hotkey=174\nVoldn modifier=2\nMUTE HOTKEY=173\n";
-
-struct WinVer {
-    explicit WinVer(const char* v) { ::setenv("BREVILUNE_WINVER", v, 1); }
-    ~WinVer() { ::unsetenv("BREVILUNE_WINVER"); }
-};
 
 TEST(AgentStartTest, StartsWithTrayIconHotkeysPopupsAndTimers) {
     AgentRig rig;
@@ -66,7 +62,7 @@ TEST(AgentStartTest, ASecondAgentEndsWithoutAnyIcon) {
 }
 
 TEST(AgentStartTest, SystemsOutsideTheNtFamilyAreRefused) {
-    WinVer ver("1:4.10");
+    const ScopedEnv ver("BREVILUNE_WINVER", "1:4.10");
     AgentRig rig;
     EXPECT_FALSE(rig.Start());
     ASSERT_EQ(rig.boxes.shown.size(), 1u);

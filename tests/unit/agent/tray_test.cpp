@@ -9,6 +9,7 @@
 #include "agent/tray_icons.h"
 #include "common/messages/program_messages.h"
 #include "tests/unit/agent/agent_rig.h"
+#include "tests/support/process/scoped_env.h"
 
 namespace brev::test {
 namespace {
@@ -95,7 +96,7 @@ TEST_F(TrayTest, TheMenuHasItsItemsAndEnablesTheMetersOnNewerSystems) {
 }
 
 TEST_F(TrayTest, OnAnOlderSystemTheMetersItemIsDisabledAndTheToggleDoesNothing) {
-    ::setenv("BREVILUNE_WINVER", "5.1", 1);
+    const ScopedEnv ver("BREVILUNE_WINVER", "5.1");
     Start("[Settings]\nSkinName=Test.ini\n");
     rig.tray.ContextRequest(h, 0);
     PumpPostedMessages();
@@ -106,7 +107,6 @@ TEST_F(TrayTest, OnAnOlderSystemTheMetersItemIsDisabledAndTheToggleDoesNothing) 
     PumpPostedMessages();
     EXPECT_TRUE(rig.launcher.started.empty());
     EXPECT_EQ(rig.app->m_settings.ReadInt("Settings", "RunMeters", -1), -1);
-    ::unsetenv("BREVILUNE_WINVER");
 }
 
 TEST_F(TrayTest, SettingsPagesAreRequestedOnceTheSettingsWindowHadItsMoment) {

@@ -7,6 +7,7 @@
 
 #include "agent/hotkey_table.h"
 #include "tests/unit/agent/agent_rig.h"
+#include "tests/support/process/scoped_env.h"
 
 namespace brev::test {
 namespace {
@@ -133,16 +134,15 @@ namespace {
 
 // On the older systems the mixer's change notices drive the same displays.
 struct MixerFeedbackTest : ::testing::Test {
+    ScopedEnv olderSystem{"BREVILUNE_WINVER", "5.1"};
     AgentRig rig;
     void SetUp() override {
-        ::setenv("BREVILUNE_WINVER", "5.1", 1);
         rig.WriteSkin();
         rig.WriteSettings("[Settings]\nSkinName=Test.ini\nPlaySounds=1\n");
         ASSERT_TRUE(rig.Start());
         rig.Tick(5000);
         rig.sounds.FinishPlaying();
     }
-    void TearDown() override { ::unsetenv("BREVILUNE_WINVER"); }
     void MixerReports(DWORD control) {
         rig.dlg->SendMessage(MM_MIXM_CONTROL_CHANGE, rig.dlg->Volume().GetMixerHandle(), static_cast<LPARAM>(control));
     }

@@ -7,9 +7,12 @@
 #include <string>
 
 #include "tests/unit/agentplatform/recorder_window.h"
+#include "tests/support/process/scoped_env.h"
 
 namespace brev {
 namespace {
+
+using test::ScopedEnv;
 
 using test::RecorderWindow;
 
@@ -117,25 +120,6 @@ TEST_F(FakeHotKeysTest, NoGlobalHotKeysOnThisDesktop) {
 }
 
 // The real backend's refusals that need no X server.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name) {
-        if (const char* old = std::getenv(name)) m_old = old;
-        if (value) ::setenv(name, value, 1);
-        else ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (m_old) ::setenv(m_name, m_old->c_str(), 1);
-        else ::unsetenv(m_name);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
-
 TEST_F(FakeHotKeysTest, RealBackendRefusesWithoutAnXDisplay) {
     const ScopedEnv noDisplay("DISPLAY", nullptr);
     const ScopedEnv noWayland("WAYLAND_DISPLAY", nullptr);

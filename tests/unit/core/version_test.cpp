@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "common/version/os_name.h"
+#include "tests/support/process/scoped_env.h"
 
 namespace brev {
 namespace {
@@ -48,12 +49,9 @@ TEST(VersionTest, NamesAndFamiliesFollowTheTable) {
     }
 }
 
-struct EnvGuard {
-    explicit EnvGuard(const char* value) {
-        if (value) ::setenv(kVersionOverrideVariable, value, 1);
-        else ::unsetenv(kVersionOverrideVariable);
-    }
-    ~EnvGuard() { ::unsetenv(kVersionOverrideVariable); }
+// The version setting for one scope.
+struct EnvGuard : test::ScopedEnv {
+    explicit EnvGuard(const char* value) : ScopedEnv(kVersionOverrideVariable, value) {}
 };
 
 TEST(VersionTest, ReportsNt10UnlessTheEnvironmentSaysOtherwise) {

@@ -11,39 +11,14 @@
 
 #include "common/ini/ini.h"
 #include "tests/support/process/temp_dir.h"
+#include "tests/support/process/scoped_env.h"
 
 namespace brev {
 namespace {
 
+using test::ScopedEnv;
+
 using namespace settings;
-
-// Sets or clears an environment variable for one test and puts it back after.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        if (value != nullptr) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(SettingsFileTest, NoFileGivesEachProgramItsOwnDefault) {
     test::TempDir folder;

@@ -1,0 +1,31 @@
+#pragma once
+// Sets or clears an environment variable for one scope and puts back what
+// was there before, so a test cannot leak a setting into the next one.
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace brev::test {
+
+class ScopedEnv {
+public:
+    // A null value clears the variable.
+    ScopedEnv(const char* name, const char* value) : m_name(name) {
+        if (const char* old = std::getenv(name)) m_old = old;
+        if (value) ::setenv(name, value, 1);
+        else ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (m_old) ::setenv(m_name.c_str(), m_old->c_str(), 1);
+        else ::unsetenv(m_name.c_str());
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string m_name;
+    std::optional<std::string> m_old;
+};
+
+}  // namespace brev::test
