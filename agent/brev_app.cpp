@@ -75,6 +75,12 @@ void CBrevApp::PlaySkinSound(const char* name) {
     if (FileExists(path)) m_services.sounds.PlayAsync(path);
 }
 
+ScreenChoice CBrevApp::PopupScreen() {
+    // Read at every placement, like the Notify keys at every event.
+    return ParseScreenChoice(
+        m_settings.ReadString(settings::kSectionSettings, settings::kScreen, settings::agent_default::kScreen));
+}
+
 BOOL CBrevApp::UseFade() {
     return m_settings.ReadInt(settings::kSectionSettings, settings::kUseFade, settings::agent_default::kUseFade) != 0
                ? TRUE

@@ -44,6 +44,7 @@ public:
 
     // IPopupHost
     BOOL UseFade() override;
+    ScreenChoice PopupScreen() override;
     [[nodiscard]] RECT GetAnchorRect() const override;
     void SetAnchorRect(const RECT& rect) override;
     [[nodiscard]] BOOL IsVolumeDisplayed() const override { return m_bVolumeDisplay.load() ? TRUE : FALSE; }

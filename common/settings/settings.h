@@ -62,6 +62,8 @@ inline constexpr char kMixerName[] = "Mixer Name";
 inline constexpr char kUseCustomMixer[] = "Use Custom Mixer";
 inline constexpr char kVolumeIncrement[] = "Volume Increment";
 inline constexpr char kCDAutoTime[] = "CDAutoTime";
+// Which monitor the popups use (Primary, Pointer, Active).
+inline constexpr char kScreen[] = "Screen";
 
 // Values of Position.
 inline constexpr char kPositionTopLeft[] = "TopLeft";
@@ -69,6 +71,12 @@ inline constexpr char kPositionTopRight[] = "TopRight";
 inline constexpr char kPositionBottomLeft[] = "BottomLeft";
 inline constexpr char kPositionBottomRight[] = "BottomRight";
 inline constexpr char kPositionCenter[] = "Center";
+
+// Values of Screen: the primary monitor, the one under the mouse pointer, the
+// one showing the focused window.
+inline constexpr char kScreenPrimary[] = "Primary";
+inline constexpr char kScreenPointer[] = "Pointer";
+inline constexpr char kScreenActive[] = "Active";
 
 // Values of Action; an empty Action means no power action.
 inline constexpr char kActionTurnOffMonitor[] = "Turn Off Monitor";
@@ -115,6 +123,7 @@ inline constexpr int kHardwareMedia = 0;
 inline constexpr int kHardwareNet = 0;
 inline constexpr int kHardwareCom = 0;
 inline constexpr char kMixerName[] = "";
+inline constexpr char kScreen[] = "Primary";
 }  // namespace agent_default
 
 // Defaults the settings program's pages show when a key is absent or empty.

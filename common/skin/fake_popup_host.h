@@ -15,6 +15,7 @@ public:
         ++useFadeReads;
         return useFade;
     }
+    [[nodiscard]] ScreenChoice PopupScreen() override { return screenChoice; }
     [[nodiscard]] RECT GetAnchorRect() const override { return anchor; }
     void SetAnchorRect(const RECT& rect) override { anchor = rect; }
     [[nodiscard]] BOOL IsVolumeDisplayed() const override { return volumeDisplayed; }
@@ -31,6 +32,7 @@ public:
 
     BOOL useFade = TRUE;
     int useFadeReads = 0;
+    ScreenChoice screenChoice = ScreenChoice::Primary;
     RECT anchor;
     BOOL volumeDisplayed = FALSE;
     int volumeDisplayClears = 0;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "common/placement/placement.h"
 #include "platform/win/types.h"
 
 namespace brev {
@@ -16,6 +17,10 @@ public:
     // [Settings] UseFade, read from the settings file now (each fade-in tick
     // asks again, so a change in the settings program applies at once).
     [[nodiscard]] virtual BOOL UseFade() = 0;
+
+    // [Settings] Screen, read now: the monitor the popups go to. A host
+    // without the setting keeps them on the primary monitor.
+    [[nodiscard]] virtual ScreenChoice PopupScreen() { return ScreenChoice::Primary; }
 
     // One screen rectangle shared by all popups: background popups store
     // their window rectangle, overlays place themselves from its corner.

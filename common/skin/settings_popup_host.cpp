@@ -17,6 +17,11 @@ BOOL SettingsPopupHost::UseFade() {
                : FALSE;
 }
 
+ScreenChoice SettingsPopupHost::PopupScreen() {
+    return ParseScreenChoice(
+        m_settings.ReadString(settings::kSectionSettings, settings::kScreen, settings::agent_default::kScreen));
+}
+
 int SettingsPopupHost::MessageBox(const std::string& text, UINT type) {
     return m_messageBox.MessageBox(text, m_caption, type);
 }

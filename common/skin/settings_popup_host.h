@@ -22,6 +22,7 @@ public:
     SettingsPopupHost(const CIni& settings, IWorkingSet& workingSet, IMessageBox& messageBox, std::string caption);
 
     [[nodiscard]] BOOL UseFade() override;
+    [[nodiscard]] ScreenChoice PopupScreen() override;
     [[nodiscard]] RECT GetAnchorRect() const override { return m_anchor; }
     void SetAnchorRect(const RECT& rect) override { m_anchor = rect; }
     [[nodiscard]] BOOL IsVolumeDisplayed() const override { return m_volumeDisplayed.load() ? TRUE : FALSE; }

@@ -19,10 +19,6 @@ namespace {
 
 constexpr int kMaxLayerAlpha = 255;
 
-bool IsOneOf(const std::string& word, const char* a, const char* b, const char* c) {
-    return word == a || word == b || word == c;
-}
-
 }  // namespace
 
 int MeterStepWidth(int stepWidth) {
@@ -184,58 +180,26 @@ void CSkinDialog::ShowWindow(int command) {
 // ------------------------------------------------------------ placement
 
 TaskbarEdge CSkinDialog::GetTaskbarEdge() const {
-    const RECT work = m_screen.WorkArea();
-    const RECT desk = m_screen.DesktopRect();
-    const LONG screenWidth = desk.right - desk.left;
-    const LONG screenHeight = desk.bottom - desk.top;
-    if (work.right - work.left < screenWidth) return work.left == desk.left ? TaskbarEdge::Right : TaskbarEdge::Left;
-    if (work.bottom - work.top < screenHeight && work.top != desk.top) return TaskbarEdge::Top;
-    return TaskbarEdge::Bottom;
+    return brev::GetTaskbarEdge(ChooseScreen(m_screen, m_host.PopupScreen()), m_screen.TrayArea());
 }
 
 void CSkinDialog::PlaceAt(const std::string& position, int dx, int dy) {
-    const RECT d = m_screen.DesktopRect();
-    const RECT t = m_screen.PanelRect();
-    const int panelHeight = t.bottom - t.top;
-    const int panelWidth = t.right - t.left;
-    const int w = m_nImageWidth;
-    const int h = m_nAnimMode == AnimMode::Meter ? m_nImageHeight : m_nFrameSize;
-    const TaskbarEdge edge = GetTaskbarEdge();
-
-    // The panel's height counts only for a strip lying along that edge: an
-    // auto-hidden panel on a side also reports the work area as the whole
-    // screen, and its full height must not push the popup off the screen.
-    const bool panelAlongTop = !IsRectEmpty(t) && t.top <= d.top && t.bottom < d.bottom;
-    const bool panelAlongBottom = !IsRectEmpty(t) && t.bottom >= d.bottom && t.top > d.top;
-    const int topOffset = edge == TaskbarEdge::Top && panelAlongTop ? panelHeight : 0;
-    const int bottomOffset = edge == TaskbarEdge::Bottom && panelAlongBottom ? panelHeight : 0;
-    // A panel on the left or right: the popup keeps clear of it sideways and
-    // keeps the screen's own top or bottom edge.
-    const int leftShift = edge == TaskbarEdge::Left && !IsRectEmpty(t) ? panelWidth : 0;
-    const int rightShift = edge == TaskbarEdge::Right && !IsRectEmpty(t) ? panelWidth : 0;
-
-    int x = 0;
-    int y = 0;
-    if (IsOneOf(position, "Center", "CENTER", "center")) {
-        x = (d.left + d.right) / 2 - w / 2;
-        y = (d.top + d.bottom) / 2 - h / 2;
-    } else if (IsOneOf(position, "TopLeft", "TOPLEFT", "topleft")) {
-        x = d.left + leftShift;
-        y = d.top + topOffset;
-    } else if (IsOneOf(position, "TopRight", "TOPRIGHT", "topright")) {
-        x = d.right - w - d.left - rightShift;
-        y = d.top + topOffset;
-    } else if (IsOneOf(position, "BottomLeft", "BOTTTOMLEFT", "bottomleft")) {
-        x = d.left + leftShift;
-        y = d.bottom - d.top - h - bottomOffset;
-    } else if (IsOneOf(position, "BottomRight", "BOTTTOMRIGHT", "bottomright")) {
-        x = d.right - w - d.left - rightShift;
-        y = d.bottom - d.top - h - bottomOffset;
-    }
-    m_nX = x + dx;
-    m_nY = y + dy;
+    const PopupSize size{m_nImageWidth, m_nAnimMode == AnimMode::Meter ? m_nImageHeight : m_nFrameSize};
+    const ScreenArea area = ChooseScreen(m_screen, m_host.PopupScreen());
+    const POINT p = PlaceByWord(area, position, size, dx, dy);
+    m_nX = p.x;
+    m_nY = p.y;
+    // A word naming no place leaves the offsets as desktop coordinates, tied
+    // to no monitor.
+    if (PlacesOnScreen(position)) m_placedScreen = area.rect;
+    else m_placedScreen.reset();
     m_windowPos = {m_nX, m_nY};
     if (m_layer) m_layer->Move(m_nX, m_nY);
+}
+
+BOOL CSkinDialog::ScreenChanged() const {
+    if (!m_placedScreen) return FALSE;
+    return ChooseScreen(m_screen, m_host.PopupScreen()).rect == *m_placedScreen ? FALSE : TRUE;
 }
 
 void CSkinDialog::MoveWindow(int x, int y, int width, int height) {

@@ -20,6 +20,7 @@
 
 #include <QImage>
 
+#include "common/placement/placement.h"
 #include "common/skin/popup_host.h"
 #include "common/skin/skin_messages.h"
 #include "platform/layer/layer.h"
@@ -29,8 +30,6 @@
 namespace brev {
 
 enum class AnimMode { Frames = 0, Meter = 1 };
-
-enum class TaskbarEdge { Bottom, Left, Right, Top };
 
 // Font style bits of the text layer.
 inline constexpr int kFontStyleRegular = 0;
@@ -91,8 +90,16 @@ public:
     void Show(bool withDoorAction = false);
     void SetFade(int step, int maxAlpha, int stayTicks);
     void ApplyZOrder(int mode);
+    // The taskbar edge of the monitor the popups use now.
     [[nodiscard]] TaskbarEdge GetTaskbarEdge() const;
+    // Places the popup by a position word on the monitor the host's screen
+    // choice names now (see PlaceByWord), plus the offsets.
     void PlaceAt(const std::string& position, int dx, int dy);
+    // TRUE when the popup was last placed by a position word on a monitor
+    // other than the one its screen choice names now (the pointer moved to
+    // another monitor, a monitor came or went): the owner then places its
+    // popups again before showing them.
+    [[nodiscard]] BOOL ScreenChanged() const;
     // Moves the window; its size is the surface's at the next push.
     void MoveWindow(int x, int y, int width, int height);
     [[nodiscard]] RECT GetWindowRect() const;
@@ -207,6 +214,8 @@ private:
     int m_windowWidth = 0;
     int m_windowHeight = 0;
     bool m_windowShown = true;
+    // The monitor of the last placement by a position word, if it was one.
+    std::optional<RECT> m_placedScreen;
 };
 
 // The meter step width: image width / steps raised to one significant digit

@@ -114,17 +114,18 @@ TEST_F(PlacementTest, SidePanelCornersStayOnScreenAndClearOfThePanel) {
         {"TopRight", Panel::Left, 924, 0},     {"BottomRight", Panel::Left, 924, 718},
         {"TopRight", Panel::Right, 884, 0},    {"BottomRight", Panel::Right, 884, 718},
         {"TopLeft", Panel::Right, 0, 0},       {"BottomLeft", Panel::Right, 0, 718},
-        // Hidden on the left: its full height must not lift the popup off the screen.
-        {"BottomLeft", Panel::HiddenLeft, 0, 718},
+        // Hidden on the left: its full height must not lift the popup off the
+        // screen, and the popup keeps clear of it sideways.
+        {"BottomLeft", Panel::HiddenLeft, 40, 718},
     };
     for (const auto& c : cases) {
         rig.screen = ScreenWith(c.panel);
         popup.PlaceAt(c.word, 0, 0);
         EXPECT_EQ(popup.X(), c.x) << c.word << " panel " << static_cast<int>(c.panel);
         EXPECT_EQ(popup.Y(), c.y) << c.word << " panel " << static_cast<int>(c.panel);
-        const RECT work = rig.screen.WorkArea();
-        EXPECT_GE(popup.X(), work.left);
-        EXPECT_LE(popup.X() + 100, work.right);
+        const RECT clear = ClearOfPanels(rig.screen.Primary());
+        EXPECT_GE(popup.X(), clear.left);
+        EXPECT_LE(popup.X() + 100, clear.right);
         EXPECT_GE(popup.Y(), 0);
         EXPECT_LE(popup.Y() + 50, 768);
     }
@@ -158,6 +159,40 @@ TEST_F(PlacementTest, NoImagePlacesAsZeroByZero) {
     popup.PlaceAt("BottomRight", 0, 0);
     EXPECT_EQ(popup.X(), 1024);
     EXPECT_EQ(popup.Y(), 728);
+}
+
+// [Settings] Screen through the host, asked at each placement: the popup
+// goes to the monitor it names, and tells its owner when that monitor is no
+// longer the one it stands on.
+TEST_F(PlacementTest, TheHostsScreenChoiceAndAChangeOfMonitor) {
+    rig.screen.SetScreens({FakeScreen::Monitor({0, 0, 1024, 768}, {{0, 728, 1024, 768}}, true),
+                           FakeScreen::Monitor({-1280, 0, 0, 1024}, {{-1280, 0, 0, 30}})});
+    rig.screen.SetPointer(POINT{-600, 500});
+    popup.PlaceAt("TopLeft", 0, 0);
+    EXPECT_EQ(popup.X(), 0);
+    EXPECT_EQ(popup.Y(), 0);
+    EXPECT_FALSE(popup.ScreenChanged());
+
+    rig.host.screenChoice = ScreenChoice::Pointer;
+    EXPECT_TRUE(popup.ScreenChanged());
+    EXPECT_EQ(popup.GetTaskbarEdge(), TaskbarEdge::Top);
+    popup.PlaceAt("TopLeft", 0, 0);
+    EXPECT_EQ(popup.X(), -1280);
+    EXPECT_EQ(popup.Y(), 30);
+    EXPECT_EQ(rig.Layer().position, (POINT{-1280, 30}));
+    EXPECT_FALSE(popup.ScreenChanged());
+
+    // The pointer moves to the primary monitor.
+    rig.screen.SetPointer(POINT{500, 500});
+    EXPECT_TRUE(popup.ScreenChanged());
+    popup.PlaceAt("BottomRight", 0, 0);
+    EXPECT_EQ(popup.X(), 924);
+    EXPECT_EQ(popup.Y(), 678);
+
+    // Placed at exact offsets, the popup belongs to no monitor.
+    popup.PlaceAt("None", 10, 20);
+    rig.screen.SetPointer(POINT{-600, 500});
+    EXPECT_FALSE(popup.ScreenChanged());
 }
 
 TEST(PanelStripTest, StripBetweenDesktopAndWorkArea) {
