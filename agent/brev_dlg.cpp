@@ -212,6 +212,14 @@ void CBrevDlg::Reload() {
     m_app.m_nShowTime = s.ReadInt(kSectionSettings, kShowTime, agent_default::kShowTime);
     m_app.m_nFadeSpeed = s.ReadInt(kSectionSettings, kFadeSpeed, agent_default::kFadeSpeed);
 
+    ReloadPopups();
+
+    m_app.PlaySkinSound(skin::kSoundFile);
+    // The battery check joins the reload with the battery display.
+    m_app.TrimWorkingSet();
+}
+
+void CBrevDlg::ReloadPopups() {
     // The background reloads first: the overlays take their place from the
     // anchor rectangle it stores.
     AgentPopups& p = m_app.m_popups;
@@ -219,10 +227,16 @@ void CBrevDlg::Reload() {
     for (CSkinDialog* popup : order) {
         if (popup && popup->GetSafeHwnd()) popup->SendMessage(WM_OSD_RELOAD);
     }
+}
 
-    m_app.PlaySkinSound(skin::kSoundFile);
-    // The battery check joins the reload with the battery display.
-    m_app.TrimWorkingSet();
+void CBrevDlg::FollowChosenScreen() {
+    // Asked at every event, like the Notify keys: the pointer or the focused
+    // window may have gone to another monitor since the last placement. The
+    // whole reload runs so the overlays follow their background.
+    AgentPopups& p = m_app.m_popups;
+    const bool moved = (p.soundMonitor.GetSafeHwnd() && p.soundMonitor.ScreenChanged()) ||
+                       (p.muteDlg.GetSafeHwnd() && p.muteDlg.ScreenChanged());
+    if (moved) ReloadPopups();
 }
 
 void CBrevDlg::SetTrayIconFile(const std::string& file, bool application) {
@@ -265,6 +279,7 @@ void CBrevDlg::ShowVolumeDisplays() {
     if (m_app.m_settings.ReadInt(settings::kSectionSettings, settings::kNotifyVolume,
                                  settings::agent_default::kNotifyVolume) != 1)
         return;
+    FollowChosenScreen();
     AgentPopups& p = m_app.m_popups;
     if (p.soundMonitor.GetSafeHwnd()) p.soundMonitor.SendMessage(WM_OSD_VOLUME);
     if (p.soundMeter.GetSafeHwnd()) p.soundMeter.SendMessage(WM_OSD_NOTIFY);
@@ -282,6 +297,7 @@ LRESULT CBrevDlg::OnVolumeNotice(WPARAM wParam, LPARAM lParam) {
 void CBrevDlg::OnVolumeNotify(const AUDIO_VOLUME_NOTIFICATION_DATA& data) {
     CMuteDlg& mute = m_app.m_popups.muteDlg;
     if (data.bMuted && mute.GetSafeHwnd()) {
+        FollowChosenScreen();
         mute.SendMessage(WM_OSD_MUTE);
         PostMessage(WM_AGENT_MUTE_CHANGED);
     }
@@ -305,6 +321,7 @@ LRESULT CBrevDlg::OnMixerControlChange(WPARAM wParam, LPARAM lParam) {
         m_app.m_bTrayRefresh = true;
         ShowVolumeDisplays();
     } else if (control == m_volume.GetMuteControlId() && m_app.m_popups.muteDlg.GetSafeHwnd()) {
+        FollowChosenScreen();
         m_app.m_popups.muteDlg.SendMessage(WM_OSD_MUTE);
         PostMessage(WM_AGENT_MUTE_CHANGED);
     }

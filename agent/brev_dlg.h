@@ -64,6 +64,11 @@ private:
     void ToggleMeters();
     void SetTrayIconFile(const std::string& file, bool application);
     void ShowVolumeDisplays();
+    // The popups' reload in the order their anchors need.
+    void ReloadPopups();
+    // Places the popups again when [Settings] Screen now names another
+    // monitor than the one they stand on.
+    void FollowChosenScreen();
 
     CBrevApp& m_app;
     CVolumeAPI m_volume;
