@@ -145,8 +145,14 @@ std::optional<RECT> X11DesktopHints::TrayArea() const {
         xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr));
     if (!owner || owner->owner == XCB_WINDOW_NONE) return std::nullopt;
     const std::optional<RECT> r = m_impl->WindowRect(owner->owner);
-    // Some trays own the selection with a hidden 1 × 1 window: no place.
-    if (!r || r->right - r->left <= 1 || r->bottom - r->top <= 1) return std::nullopt;
+    if (!r) return std::nullopt;
+    // Many trays own the selection with a hidden helper window (1 × 1, or
+    // placed off the screen): that tells nothing about where the tray is.
+    const auto geoCookie = xcb_get_geometry(c, m_impl->root);
+    Reply<xcb_get_geometry_reply_t> root(xcb_get_geometry_reply(c, geoCookie, nullptr));
+    const bool tiny = r->right - r->left <= 1 || r->bottom - r->top <= 1;
+    const bool offScreen = !root || r->right <= 0 || r->bottom <= 0 || r->left >= root->width || r->top >= root->height;
+    if (tiny || offScreen) return std::nullopt;
     return r;
 }
 
