@@ -55,7 +55,24 @@ void CSkinDialog::OnHandleCreated() {
     }
 }
 
-void CSkinDialog::OnHandleDestroying() { m_layer.reset(); }
+void CSkinDialog::OnHandleDestroying() {
+    m_layer.reset();
+    // The cycle's timers die with the window. A phase remembered past them
+    // would make the next Show believe a cycle runs and start none, and the
+    // popup, once its window is made again, would never show.
+    ResetCycle();
+}
+
+void CSkinDialog::ResetCycle() {
+    m_bFadingIn = false;
+    m_bFadingOut = false;
+    m_bStaying = false;
+    m_nFadeLevel = 0;
+    m_nStayTicks = 0;
+    m_bDoorAction = false;
+    m_nDoorSeconds = 0;
+    m_nAlpha = 0;
+}
 
 // ---------------------------------------------------------------- the layer
 

@@ -106,6 +106,9 @@ public:
     // SW_SHOW or SW_HIDE through the window system; a popup normally stays
     // shown and hides at alpha 0.
     void ShowWindow(int command);
+    // FALSE once hidden by the window system, until shown again (ShowWindow
+    // or a stacking change, which shows the window).
+    [[nodiscard]] bool IsWindowVisible() const { return m_windowShown; }
 
     // The skin image, its frames and the text layer.
     void SetFlip(const std::string& word);
@@ -155,6 +158,9 @@ protected:
     virtual void OnFadeOutEnded() {}
 
     void OnHandleCreated() override;
+    // Releases the layer and returns the popup to the idle state. A derived
+    // popup with timers of its own resets its own phase here too, then
+    // calls this.
     void OnHandleDestroying() override;
 
     [[nodiscard]] IPopupHost& Host() const { return m_host; }
@@ -195,6 +201,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    void ResetCycle();
     void FadeInTick();
     void StayTick();
     void FadeOutTick();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "common/messages/program_messages.h"
 #include "tests/support/agent/agent_session.h"
@@ -128,6 +129,44 @@ TEST_F(AgentIntegrationTest, AReloadAfterASkinChangeShowsTheNewSkin) {
         << "the Daybreak popup did not appear";
     EXPECT_LT(topLeft(nocturne), 0.2);
     EXPECT_GE(topLeft(nocturne), 0.0);
+}
+
+TEST_F(AgentIntegrationTest, PopupsAReloadRemovesWhileTheyShowComeBackWithTheirPictures) {
+    const std::string skins = s.OwnSkinsFolder();
+    const std::string skin = ReadFile(skins + "/Nocturne.ini");
+    ASSERT_FALSE(skin.empty());
+    std::string broken = skin;
+    for (const char* picture : {"volume_back.png", "volume_meter.png", "mute.png"}) {
+        const std::string line = std::string("Image=Nocturne/") + picture + "\n";
+        const auto at = broken.find(line);
+        ASSERT_NE(at, std::string::npos) << picture;
+        broken.replace(at, line.size(), "Image=Nocturne/missing.png\n");
+    }
+    ASSERT_TRUE(WriteFile(skins + "/Test.ini", skin));
+    s.WriteSettings("[Settings]\nSkinName=Test.ini\nPosition=BottomRight\n");
+    ASSERT_TRUE(s.StartAgent()) << ReadFile(s.install.file("brev.log"));
+    ASSERT_TRUE(GreetingPassed());
+
+    ASSERT_EQ(s.VolCtrl({"-VU", "50"}), 0);
+    ASSERT_TRUE(WaitFor([&] { return Shows("Nocturne/volume_back.png"); }, std::chrono::seconds(5)));
+    // The pictures go while the popup is up: the reload removes its windows.
+    ASSERT_TRUE(WriteFile(skins + "/Test.ini", broken));
+    ASSERT_TRUE(s.PostToAgent(WM_AGENT_RELOAD));
+    ASSERT_TRUE(WaitFor([&] { return CornerEmpty(); }, std::chrono::seconds(5))) << "the popup outlived its picture";
+
+    ASSERT_TRUE(WriteFile(skins + "/Test.ini", skin));
+    ASSERT_TRUE(s.PostToAgent(WM_AGENT_RELOAD));
+    EXPECT_TRUE(WaitFor([&] { return Shows("Nocturne/volume_back.png"); }, std::chrono::seconds(5)))
+        << "the reload that brought the pictures back showed nothing";
+    ASSERT_TRUE(WaitFor([&] { return CornerEmpty(); }, std::chrono::seconds(10)));
+
+    ASSERT_EQ(s.VolCtrl({"-VU", "70"}), 0);
+    EXPECT_TRUE(WaitFor([&] { return Shows("Nocturne/volume_back.png"); }, std::chrono::seconds(5)))
+        << "no popup for a change after the pictures came back";
+    ASSERT_TRUE(WaitFor([&] { return CornerEmpty(); }, std::chrono::seconds(10)));
+    ASSERT_EQ(s.pulse.Pactl({"set-sink-volume", s.pulse.SinkName(), "40%"}), 0);
+    EXPECT_TRUE(WaitFor([&] { return Shows("Nocturne/volume_back.png"); }, std::chrono::seconds(5)))
+        << "no popup for a change made by another program";
 }
 
 }  // namespace

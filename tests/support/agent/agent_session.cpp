@@ -53,6 +53,18 @@ std::map<std::string, std::string> AgentSession::Environment() const {
 
 void AgentSession::WriteSettings(const std::string& text) const { WriteFile(install.file("Settings.ini"), text); }
 
+std::string AgentSession::OwnSkinsFolder() const {
+    const std::string folder = install.file("Skins");
+    std::error_code ec;
+    if (fs::is_symlink(folder, ec)) {
+        fs::remove(folder, ec);
+        fs::create_directory(folder, ec);
+        for (const auto& entry : fs::directory_iterator(std::string(BREV_INSTALL_DIR) + "/Skins", ec))
+            fs::create_symlink(entry.path(), fs::path(folder) / entry.path().filename(), ec);
+    }
+    return folder;
+}
+
 std::unique_ptr<ChildProcess> AgentSession::SpawnAgent() const {
     return std::make_unique<ChildProcess>(std::vector<std::string>{install.file("Brev")}, Environment(),
                                           install.file("brev.log"));

@@ -26,6 +26,10 @@ public:
 
     [[nodiscard]] bool Ready() const { return m_ready; }
     void WriteSettings(const std::string& text) const;
+    // Turns Skins/ into a folder of this session's own, holding links to
+    // every shipped skin, so a test can write skin files beside them without
+    // touching the build's. Returns its path.
+    std::string OwnSkinsFolder() const;
     // Starts Brev and waits until other programs can find it.
     bool StartAgent();
     std::unique_ptr<ChildProcess> SpawnAgent() const;
