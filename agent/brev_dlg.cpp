@@ -86,7 +86,9 @@ BOOL CBrevDlg::OnInitDialog() {
     m_bAudioReady = m_volume.Initialize(this) != FALSE;
     if (!m_bAudioReady) {
         m_app.MessageBox(agent::kAudioFailedText, MB_OK);
-        OnExit();
+        // The brightness here is the initial one, never the user's: writing
+        // it would put it over the stored value.
+        EndAgent(false);
         return TRUE;
     }
     const HWND self = GetSafeHwnd();
@@ -374,12 +376,11 @@ void CBrevDlg::OnTimer(UINT_PTR id) {
         if (m_app.m_bVolumeDisplay && peak.GetSafeHwnd()) {
             m_app.m_nCurrentPeak = m_volume.GetPeak();
             peak.ShowWindow(SW_SHOW);
-            m_bPeakShown = true;
             peak.SendMessage(WM_OSD_NOTIFY);
-        } else if (peak.GetSafeHwnd() && m_bPeakShown) {
-            // Hidden once; an idle tick then does nothing at all.
+        } else if (peak.GetSafeHwnd() && peak.IsWindowVisible()) {
+            // Asked on every idle tick, not remembered: a reload's stacking
+            // call shows the window again while its own cycle winds down.
             peak.ShowWindow(SW_HIDE);
-            m_bPeakShown = false;
         }
     } else if (id == TIMER_TRAY) {
         if (m_app.m_bTrayRefresh) {
@@ -481,14 +482,17 @@ void CBrevDlg::OnShowMeters() {
 
 void CBrevDlg::OnShowMixer() { StartMixer(); }
 
-void CBrevDlg::OnExit() {
+void CBrevDlg::OnExit() { EndAgent(true); }
+
+void CBrevDlg::EndAgent(bool saveBrightness) {
     EndDialog(IDOK);
     IPeerWindows& peers = m_app.Services().peers;
     if (m_app.m_settings.ReadInt(settings::kSectionSettings, settings::kSyncMeters, settings::agent_default::kSyncMeters) ==
         1) {
         if (HWND meters = FindWindowA(peers, nullptr, kMetersTitle)) PostMessageA(peers, meters, WM_METERS_CLOSE, 0, 0);
     }
-    m_app.m_settings.WriteInt(settings::kSectionSettings, settings::kRecentBrightness, m_nCurrentBrightness);
+    if (saveBrightness)
+        m_app.m_settings.WriteInt(settings::kSectionSettings, settings::kRecentBrightness, m_nCurrentBrightness);
     if (m_bTrayAdded) m_app.Services().tray.Delete(GetSafeHwnd(), agent::kTrayIconId);
     m_bTrayAdded = false;
     agent::ReleaseAllHotKeys(m_app.Services().hotkeys, GetSafeHwnd());

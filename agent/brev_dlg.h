@@ -69,6 +69,8 @@ private:
     // Places the popups again when [Settings] Screen now names another
     // monitor than the one they stand on.
     void FollowChosenScreen();
+    // The exit command; a start that failed saves no brightness.
+    void EndAgent(bool saveBrightness);
 
     CBrevApp& m_app;
     CVolumeAPI m_volume;
@@ -76,7 +78,6 @@ private:
     bool m_bMetersOn = false;
     int m_nCurrentBrightness = 128;
     bool m_bTrayAdded = false;
-    bool m_bPeakShown = true;  // unknown at start: the first idle tick hides it
     UINT m_pendingSettingsPage = 0;
 };
 

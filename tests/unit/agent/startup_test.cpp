@@ -95,6 +95,21 @@ TEST(AgentStartTest, AudioThatCannotStartEndsTheAgentWithItsMessage) {
     EXPECT_EQ(rig.hotkeys.Count(), 0u);
 }
 
+TEST(AgentStartTest, AudioThatCannotStartLeavesTheSettingsFileAsItWas) {
+    // The brightness the agent would write is its initial 128, never read
+    // from the file on this path: writing it would lose the user's value.
+    for (const char* settings : {"[Settings]\nRecentBrightness=200\nSkinName=Test.ini\n", "[Settings]\nSkinName=Test.ini\n"}) {
+        SCOPED_TRACE(settings);
+        AgentRig rig;
+        rig.WriteSkin();
+        rig.WriteSettings(settings);
+        rig.audioStarts = FALSE;
+        rig.Start();
+        ASSERT_EQ(rig.boxes.shown.size(), 1u);
+        EXPECT_EQ(ReadFile(rig.dir.file("Settings.ini")), settings);
+    }
+}
+
 TEST(AgentStartTest, AHotkeyTypedWithModifiersIntoTheFieldStillWorks) {
     AgentRig rig;
     // Ctrl+F5 typed into the settings page's field is stored as 628 (0x274);

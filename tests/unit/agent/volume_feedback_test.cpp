@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "agent/hotkey_table.h"
 #include "tests/unit/agent/agent_rig.h"
@@ -110,6 +111,67 @@ TEST_F(VolumeFeedbackTest, ThePeakMeterStaysUpWhileTheVolumeIsShown) {
     const int idleReads = rig.endpoint->peakReads;
     rig.Tick(1000);
     EXPECT_EQ(rig.endpoint->peakReads, idleReads);
+}
+
+TEST_F(VolumeFeedbackTest, AReloadWhileThePeakMeterWindsDownKeepsItHidden) {
+    // Layers in the order the start made them: background, meter, peak, mute.
+    ASSERT_EQ(rig.layers.created.size(), 4u);
+    FakeLayerRecord& peakLayer = *rig.layers.created[2];
+    rig.endpoint->peak = 0.6f;
+    rig.DeviceReports(false, 0.5f);
+    rig.Tick(100);
+    ASSERT_TRUE(peakLayer.visible);
+    // The background fades out and ends the volume display; the peak meter's
+    // own stay still runs for a while after it is hidden.
+    while (rig.app->m_bVolumeDisplay.load() && rig.clock.NowMs() < 20000) rig.Tick(10);
+    rig.Tick(50);
+    ASSERT_FALSE(peakLayer.visible);
+    ASSERT_FALSE(popups().volumePeak.IsIdle());
+
+    // A reload greets with the volume background but leaves the volume
+    // display flag clear: the peak meter stays out of sight throughout.
+    rig.dlg->Reload();
+    ASSERT_FALSE(rig.app->m_bVolumeDisplay.load());
+    for (int i = 0; i < 60; ++i) {
+        rig.Tick(50);
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(peakLayer.visible) << "the reload brought the peak meter back with no volume shown";
+    }
+}
+
+TEST_F(VolumeFeedbackTest, PopupsAReloadRemovesMidDisplayReturnWithTheirPictures) {
+    // The pictures vanish while the display fades in; a reload destroys the
+    // popups, a later one finds the pictures again and makes them anew.
+    for (const int cutMs : {150, 1000, 2200}) {
+        SCOPED_TRACE("pictures gone " + std::to_string(cutMs) + " ms into the display");
+        rig.DeviceReports(false, 0.5f);
+        rig.Tick(static_cast<std::uint64_t>(cutMs));
+        ASSERT_GT(LastAlpha(popups().soundMonitor), 0);
+        for (const char* picture : {"back.png", "meter.png", "mute.png"}) rig.RemoveSkinFile(picture);
+        rig.dlg->Reload();
+        EXPECT_EQ(popups().soundMonitor.GetSafeHwnd(), nullptr);
+        EXPECT_EQ(popups().soundMeter.GetSafeHwnd(), nullptr);
+        EXPECT_EQ(popups().muteDlg.GetSafeHwnd(), nullptr);
+        rig.Tick(2000);
+        rig.WriteSkin();
+        rig.dlg->Reload();
+        rig.Tick(400);
+        EXPECT_EQ(LastAlpha(popups().soundMonitor), 240) << "the reload's own display";
+        rig.Tick(5000);
+
+        rig.DeviceReports(false, 0.7f);
+        rig.Tick(400);
+        EXPECT_EQ(LastAlpha(popups().soundMonitor), 240);
+        EXPECT_EQ(LastAlpha(popups().soundMeter), 240);
+        rig.DeviceReports(true, 0.7f);
+        PumpPostedMessages();
+        rig.Tick(400);
+        EXPECT_EQ(LastAlpha(popups().muteDlg), 240);
+        rig.DeviceReports(false, 0.7f);
+        PumpPostedMessages();
+        rig.Tick(5000);
+        EXPECT_EQ(LastAlpha(popups().soundMonitor), 0);
+    }
 }
 
 TEST_F(VolumeFeedbackTest, VolumeHotkeysStepAndToggleTheDevice) {
