@@ -15,64 +15,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/profile/profile_cache.h"
+#include "platform/profile/profile_file.h"
 #include "platform/profile/profile_text.h"
 #include "platform/fd/unique_fd.h"
 
 namespace brev {
 namespace {
-
-// The file's text; nullopt when it cannot be read. A missing file reads as
-// empty text with `exists` false.
-struct Loaded {
-    std::string text;
-    bool exists = false;
-    struct stat info {};
-};
-
-std::optional<Loaded> LoadFile(const char* path) {
-    Loaded loaded;
-    // O_NONBLOCK: a FIFO put where the file should be must not hang a reader.
-    UniqueFd fd(::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (!fd.valid()) {
-        if (errno == ENOENT) {
-            return loaded;
-        }
-        return std::nullopt;
-    }
-    if (::fstat(fd.get(), &loaded.info) != 0 || !S_ISREG(loaded.info.st_mode)) {
-        return std::nullopt;
-    }
-    loaded.exists = true;
-    // One spare byte lets the read that reports the end land without a regrow.
-    loaded.text.resize(static_cast<std::size_t>(loaded.info.st_size) + 1);
-    std::size_t got = 0;
-    for (;;) {
-        if (got == loaded.text.size()) {
-            loaded.text.resize(got + 4096);  // the file may have grown since fstat
-        }
-        const ssize_t n = ::read(fd.get(), loaded.text.data() + got, loaded.text.size() - got);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            return std::nullopt;
-        }
-        if (n == 0) {
-            break;
-        }
-        got += static_cast<std::size_t>(n);
-    }
-    loaded.text.resize(got);
-    return loaded;
-}
-
-std::string LoadText(const char* file) {
-    if (file == nullptr) {
-        return {};
-    }
-    std::optional<Loaded> loaded = LoadFile(file);
-    return loaded ? std::move(loaded->text) : std::string();
-}
 
 DWORD CopyString(std::string_view text, char* buffer, DWORD size) {
     if (buffer == nullptr || size == 0) {
@@ -112,7 +61,7 @@ std::string WriteTarget(const char* file) {
     return file;
 }
 
-bool ReplaceFile(const std::string& target, const Loaded& old, std::string_view text) {
+bool ReplaceFile(const std::string& target, const profile::LoadedFile& old, std::string_view text) {
     const std::string temp = target + ".tmp";
     // Only the lock holder ever creates the temporary file, so one found here
     // is debris from a writer that died; a fresh exclusive create also refuses
@@ -166,7 +115,7 @@ BOOL ModifyFile(const char* file, Edit&& edit) {
         }
     }
     // Another writer may have replaced the file while this one waited.
-    const std::optional<Loaded> old = LoadFile(target.c_str());
+    const std::optional<profile::LoadedFile> old = profile::LoadProfileFile(target.c_str());
     if (!old) {
         return FALSE;  // unreadable: replacing it would throw its contents away
     }
@@ -190,9 +139,8 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
     if (section == nullptr || key == nullptr) {
         return CopyString(fallback, buffer, size);
     }
-    const std::string text = LoadText(file);
-    const std::optional<std::string_view> value = profile::ScanValue(text, section, key);
-    return CopyString(value ? *value : fallback, buffer, size);
+    const std::optional<std::string> value = profile::CachedValue(file, section, key);
+    return CopyString(value ? std::string_view(*value) : fallback, buffer, size);
 }
 
 BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
@@ -222,14 +170,14 @@ DWORD GetPrivateProfileSectionA(const char* section, char* buffer, DWORD size, c
     if (section == nullptr) {
         return CopyDoubleNullList({}, buffer, size);
     }
-    return CopyDoubleNullList(profile::ScanSectionLines(LoadText(file), section), buffer, size);
+    return CopyDoubleNullList(profile::CachedSectionLines(file, section), buffer, size);
 }
 
 DWORD GetPrivateProfileSectionNamesA(char* buffer, DWORD size, const char* file) {
     if (buffer == nullptr || size == 0) {
         return 0;
     }
-    return CopyDoubleNullList(profile::ScanSectionNames(LoadText(file)), buffer, size);
+    return CopyDoubleNullList(profile::CachedSectionNames(file), buffer, size);
 }
 
 BOOL WritePrivateProfileSectionA(const char* section, const char* lines, const char* file) {
