@@ -14,8 +14,8 @@ class IPopupHost {
 public:
     virtual ~IPopupHost() = default;
 
-    // [Settings] UseFade, read from the settings file now (each fade-in tick
-    // asks again, so a change in the settings program applies at once).
+    // [Settings] UseFade, read from the settings file now (each Show asks
+    // again, so a change in the settings program applies at the next notice).
     [[nodiscard]] virtual BOOL UseFade() = 0;
 
     // [Settings] Screen, read now: the monitor the popups go to. A host

@@ -98,6 +98,9 @@ void CSkinDialog::SetFade(int step, int maxAlpha, int stayTicks) {
 }
 
 void CSkinDialog::Show(bool withDoorAction) {
+    // Asked here rather than on every tick: a fade tick reads nothing, and a
+    // change in the settings still applies from the next notice on.
+    if (m_variant.fadeIn == SkinVariant::FadeIn::AskHost) m_bFadeInGradual = m_host.UseFade() != FALSE;
     m_bDoorAction = withDoorAction;
     if (withDoorAction) m_nDoorSeconds = 0;
     if (!m_bFadingIn && !m_bFadingOut && !m_bStaying) {
@@ -126,7 +129,7 @@ void CSkinDialog::FadeInTick() {
     m_bFadingOut = false;
     m_bStaying = false;
     bool gradual = m_variant.fadeIn == SkinVariant::FadeIn::Gradual;
-    if (m_variant.fadeIn == SkinVariant::FadeIn::AskHost) gradual = m_host.UseFade() != 0;
+    if (m_variant.fadeIn == SkinVariant::FadeIn::AskHost) gradual = m_bFadeInGradual;
     if (gradual) {
         SetAlpha(m_nFadeLevel);
         m_nFadeLevel += m_nFadeStep;
@@ -287,7 +290,41 @@ void CSkinDialog::NewSurface() {
     m_hasSurface = true;
 }
 
+bool CSkinDialog::SameAsRendered(const RenderKey& key) {
+    // The surface already shows exactly this: drawing it again would only
+    // make a new surface the layer has to take in anew.
+    if (m_hasSurface && m_rendered == key) return true;
+    m_rendered = key;
+    return false;
+}
+
+CSkinDialog::RenderKey CSkinDialog::CurrentRenderKey(RenderKey::Kind kind, int offset) const {
+    RenderKey key;
+    key.kind = kind;
+    key.image = m_pImage ? m_pImage->cacheKey() : 0;
+    key.width = m_nImageWidth;
+    key.height = m_nImageHeight;
+    key.offset = offset;
+    key.mode = m_nAnimMode;
+    key.frameSize = m_nFrameSize;
+    key.text = kind == RenderKey::Kind::Whole && m_bText;
+    if (key.text) {
+        key.textValue = m_strText;
+        key.fontName = m_strFontName;
+        key.fontSize = m_nFontSize;
+        key.fontStyle = m_nFontStyle;
+        key.colour = m_clrText;
+        key.textX = m_nTextX;
+        key.textY = m_nTextY;
+    }
+    return key;
+}
+
 void CSkinDialog::RenderImage() {
+    if (SameAsRendered(CurrentRenderKey(RenderKey::Kind::Whole, 0))) {
+        UpdateLayer();
+        return;
+    }
     NewSurface();
     if (m_pImage && !m_pImage->isNull() && !m_surface.isNull()) {
         QPainter p(&m_surface);
@@ -325,6 +362,10 @@ void CSkinDialog::DrawText(QImage& target) const {
 }
 
 void CSkinDialog::RenderFrame(int offset) {
+    if (SameAsRendered(CurrentRenderKey(RenderKey::Kind::Frame, offset))) {
+        UpdateLayer();
+        return;
+    }
     NewSurface();
     if (m_pImage && !m_pImage->isNull() && !m_surface.isNull()) {
         const QRect whole = m_pImage->rect();

@@ -6,7 +6,8 @@
 // position word, and the stacking mode.
 //
 // Rendering happens on reload and on a value change; a fade tick only pushes
-// the surface already rendered with a new constant alpha.
+// the surface already rendered with a new constant alpha, and reads nothing:
+// whether the fade-in is gradual is asked at each Show.
 //
 // The agent, the meters program and the volume slider share this class; what
 // differs between them is a SkinVariant handed to the constructor plus a few
@@ -205,6 +206,29 @@ private:
     void FadeInTick();
     void StayTick();
     void FadeOutTick();
+    // What the surface was drawn from; a render of the same again is skipped.
+    struct RenderKey {
+        enum class Kind { None, Whole, Frame };
+        Kind kind = Kind::None;
+        qint64 image = 0;
+        int width = 0;
+        int height = 0;
+        int offset = 0;
+        AnimMode mode = AnimMode::Meter;
+        int frameSize = 0;
+        bool text = false;
+        std::string textValue;
+        std::string fontName;
+        int fontSize = 0;
+        int fontStyle = 0;
+        std::uint32_t colour = 0;
+        int textX = 0;
+        int textY = 0;
+        friend bool operator==(const RenderKey&, const RenderKey&) = default;
+    };
+    [[nodiscard]] RenderKey CurrentRenderKey(RenderKey::Kind kind, int offset) const;
+    // TRUE when the surface already shows `key`; otherwise remembers it.
+    bool SameAsRendered(const RenderKey& key);
     void NewSurface();
     void DrawText(QImage& target) const;
     // The frame arithmetic needs 2..101 frames (Frames) or 1..100 (Meter);
@@ -221,6 +245,8 @@ private:
     int m_windowWidth = 0;
     int m_windowHeight = 0;
     bool m_windowShown = true;
+    bool m_bFadeInGradual = true;  // the host's UseFade at the last Show
+    RenderKey m_rendered;
     // The monitor of the last placement by a position word, if it was one.
     std::optional<RECT> m_placedScreen;
 };

@@ -126,6 +126,9 @@ public:
         }
         LayerWidget& w = *m_widget;
         const bool changed = surface.cacheKey() != w.surface.cacheKey();
+        // The same picture at the same alpha on screen already (a stay tick,
+        // a frame that did not move): painting it again would show nothing new.
+        if (!changed && alpha == w.alpha && w.isVisible()) return;
         w.surface = surface;  // shared, not copied
         w.alpha = alpha;
         if (changed) m_shapedEmpty = !Shape();

@@ -141,14 +141,17 @@ TEST_F(FadeTest, UseFadeZeroShowsTheMaximumAtOnceButFadesOutGradually) {
     EXPECT_EQ(RunCycle(), (std::vector<int>{240, 240, 180, 120, 60, 0}));
 }
 
-TEST_F(FadeTest, UseFadeIsAskedOnEveryFadeInTick) {
+TEST_F(FadeTest, UseFadeIsAskedAtEachShowAndNeverOnATick) {
     popup.SetFade(50, 240, 1);
     popup.Show();
     EXPECT_EQ(Tick(), std::vector<int>{0});
     EXPECT_EQ(Tick(), std::vector<int>{50});
     rig.host.useFade = FALSE;  // changed by the settings program meanwhile
+    EXPECT_EQ(Tick(), std::vector<int>{100});
+    EXPECT_EQ(rig.host.useFadeReads, 1) << "a fade tick read the settings";
+    popup.Show();  // the next notice sees the change
+    EXPECT_EQ(rig.host.useFadeReads, 2);
     EXPECT_EQ(Tick(), std::vector<int>{240});
-    EXPECT_EQ(rig.host.useFadeReads, 3);
 }
 
 TEST_F(FadeTest, ShowWhileStayingRestartsTheStay) {

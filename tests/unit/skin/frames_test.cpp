@@ -7,6 +7,13 @@
 namespace brev::test {
 namespace {
 
+// Opaque pixels of the first row, from the left edge.
+int OpaqueRunOf(const QImage& surface) {
+    int n = 0;
+    while (n < surface.width() && qAlpha(surface.pixel(n, 0)) == 255) ++n;
+    return n;
+}
+
 TEST(MeterStepWidthTest, RaisedToOneSignificantDigit) {
     const std::vector<std::pair<int, int>> cases = {
         {0, 0},    {1, 1},     {9, 9},     {10, 10},   {11, 20},     {15, 20},     {20, 20},
@@ -126,6 +133,44 @@ TEST(LoadImageTest, SizeIsMeasuredAfterTheFlip) {
         EXPECT_EQ(popup.ImageWidth(), 30) << flip;
         EXPECT_EQ(popup.ImageHeight(), 12) << flip;
     }
+}
+
+TEST(RenderTest, DrawingWhatTheSurfaceAlreadyShowsMakesNoNewSurface) {
+    SkinRig rig;
+    TestPopup popup(rig.context);
+    ASSERT_TRUE(popup.Create());
+    const std::string strip = rig.WriteImage("strip.png", Solid(100, 10, 0xFF30A030));
+    popup.SetFrames(10, AnimMode::Meter);
+    popup.LoadSkinImage(strip);
+    popup.RenderFrame(popup.FrameOffset(40));
+    const qint64 frame40 = popup.Surface().cacheKey();
+    const std::size_t pushes = rig.Layer().pushes.size();
+    popup.RenderFrame(popup.FrameOffset(45));  // the same frame: levels 40 to 49
+    EXPECT_EQ(popup.Surface().cacheKey(), frame40);
+    EXPECT_EQ(rig.Layer().pushes.size(), pushes + 1) << "still pushed, as every render is";
+    popup.RenderFrame(popup.FrameOffset(50));
+    EXPECT_NE(popup.Surface().cacheKey(), frame40);
+    EXPECT_EQ(OpaqueRunOf(popup.Surface()), 50);
+    popup.LoadSkinImage(strip);  // a reload decodes afresh: drawn again
+    const qint64 before = popup.Surface().cacheKey();
+    popup.RenderFrame(popup.FrameOffset(50));
+    EXPECT_NE(popup.Surface().cacheKey(), before);
+
+    // The text layer: the same text again draws nothing; another does.
+    popup.SetFrames(1, AnimMode::Meter);
+    popup.LoadSkinImage(rig.WriteImage("back.png", Solid(120, 40, 0xFF202020)));
+    popup.SetTextFont("DejaVu Sans", 12, kFontStyleRegular);
+    popup.SetTextArgb(0xFFFFFFFF);
+    popup.SetText("Vol 40", 2, 2, true);
+    const qint64 text40 = popup.Surface().cacheKey();
+    popup.SetText("Vol 40", 2, 2, true);
+    EXPECT_EQ(popup.Surface().cacheKey(), text40);
+    popup.SetText("Vol 41", 2, 2, true);
+    EXPECT_NE(popup.Surface().cacheKey(), text40);
+    const qint64 text41 = popup.Surface().cacheKey();
+    popup.SetTextArgb(0xFFFF0000);
+    popup.SetText("Vol 41", 2, 2, true);
+    EXPECT_NE(popup.Surface().cacheKey(), text41) << "a new colour is a new picture";
 }
 
 }  // namespace

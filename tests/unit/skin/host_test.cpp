@@ -23,7 +23,7 @@ protected:
     SkinContext context{rig.clock, host, rig.layers, rig.screen};
 };
 
-TEST_F(SettingsHostTest, UseFadeIsReadFromTheFileOnEveryFadeInTick) {
+TEST_F(SettingsHostTest, UseFadeIsReadFromTheFileAtTheNextNotice) {
     CSkinDialog popup(context);
     ASSERT_TRUE(popup.Create());
     popup.LoadSkinImage(rig.WriteImage("a.png", Solid(4, 4, 0xFF0000FF)));
@@ -35,6 +35,9 @@ TEST_F(SettingsHostTest, UseFadeIsReadFromTheFileOnEveryFadeInTick) {
     EXPECT_EQ(rig.Layer().Alphas().back(), 40);
     // The settings program turns fading off meanwhile.
     ASSERT_TRUE(settingsFile.WriteInt("Settings", "UseFade", 0));
+    rig.clock.FireNext();
+    EXPECT_EQ(rig.Layer().Alphas().back(), 80) << "the tick read the settings";
+    popup.Show();  // the next notice
     rig.clock.FireNext();
     EXPECT_EQ(rig.Layer().Alphas().back(), 240);
     EXPECT_TRUE(popup.IsFadingOut());  // handover to the stay
