@@ -1,0 +1,136 @@
+// What one volume popup costs the agent in CPU time: the change, the
+// fade-in, the stay and the fade-out, with a small and a large settings
+// file, and the share of a core while the slowest fade runs.
+
+#include <QGuiApplication>
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "common/messages/program_messages.h"
+#include "tests/support/agent/agent_session.h"
+
+using namespace brev::test;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// Nanoseconds on a CPU, summed over every thread of the process.
+double CpuMs(pid_t pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = ::opendir(tasks.c_str());
+    if (!dir) return -1;
+    unsigned long long total = 0;
+    while (const dirent* e = ::readdir(dir)) {
+        if (e->d_name[0] == '.') continue;
+        std::ifstream in(tasks + "/" + e->d_name + "/schedstat");
+        unsigned long long ns = 0;
+        if (in >> ns) total += ns;
+    }
+    ::closedir(dir);
+    return static_cast<double>(total) / 1e6;
+}
+
+// A settings file of about `bytes`: sections of the kind other programs and
+// old versions leave behind, then the keys the agent reads.
+std::string SettingsText(const std::string& head, std::size_t bytes) {
+    const std::string settings = "[Settings]\n" + head;
+    // Before [Settings], so every read of it walks past them.
+    std::string text;
+    for (int s = 0; text.size() + settings.size() < bytes; ++s) {
+        text += "[Leftover" + std::to_string(s) + "]\n";
+        for (int k = 0; k < 40 && text.size() + settings.size() < bytes; ++k)
+            text += "Entry number " + std::to_string(k) + "=some value " + std::to_string(s * 100 + k) + "\n";
+    }
+    return text + settings;
+}
+
+struct Popup {
+    double cpuMs = -1;
+    double wallMs = -1;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QGuiApplication app(argc, argv);
+    AgentSession s;
+    if (!s.Ready()) {
+        std::fprintf(stderr, "private X or sound server did not start\n");
+        return 1;
+    }
+    const std::string head = "SkinName=Nocturne.ini\nPosition=TopLeft\n";
+    s.WriteSettings(SettingsText(head, 2 * 1024));
+    if (!s.StartAgent()) {
+        std::fprintf(stderr, "the agent did not start\n");
+        return 1;
+    }
+    const QImage back = AgentSession::SkinPicture("Nocturne/volume_back.png");
+    const QImage idle = s.ScreenRegion(0, 0, back.width(), back.height());
+    auto shown = [&] {
+        const QImage region = s.ScreenRegion(0, 0, back.width(), back.height());
+        return !region.isNull() && AgentSession::MatchShare(region, back) > 0.6;
+    };
+    auto empty = [&] {
+        const QImage region = s.ScreenRegion(0, 0, back.width(), back.height());
+        return !region.isNull() && region == idle;
+    };
+    auto passes = [&] {
+        WaitFor(shown, std::chrono::seconds(10));
+        WaitFor(empty, std::chrono::seconds(30));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    };
+    passes();  // the start-up display
+
+    const pid_t pid = s.agent->pid();
+    int level = 40;
+    // One popup from the change until the screen is as before, and the
+    // agent's next ticks after it.
+    auto popup = [&]() -> Popup {
+        level = level == 40 ? 60 : 40;
+        const double cpu0 = CpuMs(pid);
+        const auto t0 = Clock::now();
+        if (s.VolCtrl({"-VU", std::to_string(level)}) != 0) return {};
+        if (!WaitFor(shown, std::chrono::seconds(10)) || !WaitFor(empty, std::chrono::seconds(30))) return {};
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return {CpuMs(pid) - cpu0, std::chrono::duration<double, std::milli>(Clock::now() - t0).count()};
+    };
+    auto average = [&](int rounds) {
+        Popup sum{0, 0};
+        int n = 0;
+        for (int i = 0; i < rounds; ++i) {
+            const Popup p = popup();
+            if (p.cpuMs < 0) continue;
+            sum.cpuMs += p.cpuMs;
+            sum.wallMs += p.wallMs;
+            ++n;
+        }
+        return n == 0 ? Popup{} : Popup{sum.cpuMs / n, sum.wallMs / n};
+    };
+
+    constexpr int kRounds = 5;
+    const Popup small = average(kRounds);
+    s.WriteSettings(SettingsText(head, 512 * 1024));
+    const Popup large = average(kRounds);
+    std::printf("agent CPU per volume popup (fade-in, 1.8 s stay, fade-out): %.1f ms with a 2 KiB Settings.ini, "
+                "%.1f ms with a 512 KiB one (goal < 20 ms)\n",
+                small.cpuMs, large.cpuMs);
+
+    // The slowest fade: 240 steps in, 240 out, the shortest stay.
+    s.WriteSettings(SettingsText(head + "FadeSpeed=1\nShowTime=5\n", 2 * 1024));
+    s.PostToAgent(brev::WM_AGENT_RELOAD);
+    passes();  // the reload's own display
+    const Popup slow = average(2);
+    std::printf("agent CPU while a FadeSpeed 1 popup fades (%.1f s, 0.5 s of it staying): %.2f %% of a core "
+                "(goal < 3 %%)\n",
+                slow.wallMs / 1000.0, slow.wallMs > 0 ? 100.0 * slow.cpuMs / slow.wallMs : -1.0);
+    return 0;
+}
