@@ -106,6 +106,10 @@ void CSkinDialog::Show(bool withDoorAction) {
     if (!m_bFadingIn && !m_bFadingOut && !m_bStaying) {
         m_bFadingIn = true;
         SetTimer(TIMER_FADE_IN, kFadeTickMs);
+        // The cycle's first step now rather than one tick later: the step
+        // after it, 10 ms on, is already the first the user can see. A fade
+        // that ends with this step hands over to the stay by itself.
+        FadeInTick();
     } else if (m_bStaying && !m_bFadingIn && !m_bFadingOut) {
         m_nStayTicks = 0;
     }

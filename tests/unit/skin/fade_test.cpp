@@ -32,6 +32,14 @@ protected:
         return {all.begin() + static_cast<std::ptrdiff_t>(from), all.end()};
     }
 
+    // Show, and the alphas it pushed: the cycle's first step comes at once.
+    std::vector<int> ShowNow(bool withDoorAction = false) {
+        const std::size_t from = layer->pushes.size();
+        popup.Show(withDoorAction);
+        const auto all = layer->Alphas();
+        return {all.begin() + static_cast<std::ptrdiff_t>(from), all.end()};
+    }
+
     // Fires one timer; the alphas it pushed.
     std::vector<int> Tick() {
         const std::size_t from = layer->pushes.size();
@@ -69,13 +77,14 @@ TEST_F(FadeTest, DefaultsBeforeTheFirstReload) {
 
 TEST_F(FadeTest, Step18Maximum240ShowsEveryLevelAndFadesOutFrom252) {
     popup.SetFade(18, 240, 3);
-    popup.Show();
+    // The first step is pushed by Show itself, the others every 10 ms.
+    std::vector<int> seen = ShowNow();
+    EXPECT_EQ(seen, std::vector<int>{0});
     EXPECT_TRUE(Running(TIMER_FADE_IN));
     EXPECT_EQ(Interval(TIMER_FADE_IN), 10u);
 
     const std::vector<int> fadeIn = {0, 18, 36, 54, 72, 90, 108, 126, 144, 162, 180, 198, 216, 234};
-    std::vector<int> seen;
-    for (std::size_t i = 0; i < fadeIn.size(); ++i) {
+    for (std::size_t i = 1; i < fadeIn.size(); ++i) {
         const auto pushed = Tick();
         seen.insert(seen.end(), pushed.begin(), pushed.end());
     }
@@ -110,14 +119,16 @@ TEST_F(FadeTest, CycleTakesTheTimeOfItsTicks) {
     popup.Show();
     const auto start = rig.clock.NowMs();
     RunCycle();
-    // 24 fade-in ticks, 18 stay ticks, 24 fade-out ticks.
-    EXPECT_EQ(rig.clock.NowMs() - start, 24u * 10 + 18u * 100 + 24u * 10);
+    // 24 fade-in steps (the first at Show, so 23 ticks), 18 stay ticks, 24
+    // fade-out ticks.
+    EXPECT_EQ(rig.clock.NowMs() - start, 23u * 10 + 18u * 100 + 24u * 10);
 }
 
 TEST_F(FadeTest, Maximum255WithUnevenStepNeverWraps) {
     popup.SetFade(10, 255, 1);
-    popup.Show();
-    const auto alphas = RunCycle();
+    std::vector<int> alphas = ShowNow();
+    const auto rest = RunCycle();
+    alphas.insert(alphas.end(), rest.begin(), rest.end());
     ASSERT_FALSE(alphas.empty());
     for (int a : alphas) {
         EXPECT_GE(a, 0);
@@ -135,16 +146,15 @@ TEST_F(FadeTest, Maximum255WithUnevenStepNeverWraps) {
 TEST_F(FadeTest, UseFadeZeroShowsTheMaximumAtOnceButFadesOutGradually) {
     rig.host.useFade = FALSE;
     popup.SetFade(60, 240, 1);
-    popup.Show();
-    EXPECT_EQ(Tick(), std::vector<int>{240});
+    EXPECT_EQ(ShowNow(), std::vector<int>{240}) << "at once, not a tick later";
+    EXPECT_FALSE(Running(TIMER_FADE_IN));
     EXPECT_TRUE(Running(TIMER_STAY));
     EXPECT_EQ(RunCycle(), (std::vector<int>{240, 240, 180, 120, 60, 0}));
 }
 
 TEST_F(FadeTest, UseFadeIsAskedAtEachShowAndNeverOnATick) {
     popup.SetFade(50, 240, 1);
-    popup.Show();
-    EXPECT_EQ(Tick(), std::vector<int>{0});
+    EXPECT_EQ(ShowNow(), std::vector<int>{0});
     EXPECT_EQ(Tick(), std::vector<int>{50});
     rig.host.useFade = FALSE;  // changed by the settings program meanwhile
     EXPECT_EQ(Tick(), std::vector<int>{100});
@@ -156,9 +166,8 @@ TEST_F(FadeTest, UseFadeIsAskedAtEachShowAndNeverOnATick) {
 
 TEST_F(FadeTest, ShowWhileStayingRestartsTheStay) {
     popup.SetFade(120, 240, 4);
-    popup.Show();
-    Tick();
-    Tick();  // fade-in done: 0, 120
+    popup.Show();  // 0 at once
+    Tick();        // fade-in done: 120
     Tick();
     Tick();
     Tick();  // three of four stay ticks
@@ -186,8 +195,7 @@ TEST_F(FadeTest, ShowWhileFadingOutDoesNotBringItBack) {
 
 TEST_F(FadeTest, ShowWhileFadingInOrInHandoverChangesNothing) {
     popup.SetFade(120, 240, 2);
-    popup.Show();
-    Tick();
+    popup.Show();  // 0 at once
     popup.Show();  // fading in
     Tick();        // reaches the maximum: handover
     EXPECT_TRUE(popup.IsFadingOut());
@@ -198,9 +206,8 @@ TEST_F(FadeTest, ShowWhileFadingInOrInHandoverChangesNothing) {
 
 TEST_F(FadeTest, ReloadDuringTheFadeInKeepsTheCycleGoing) {
     popup.SetFade(60, 240, 1);
-    popup.Show();
-    Tick();
-    Tick();  // 0, 60
+    popup.Show();  // 0 at once
+    Tick();        // 60
     // What a reload does: new picture, alpha 0, fade values again.
     popup.RenderImage();
     popup.SetAlpha(0);
@@ -212,7 +219,7 @@ TEST_F(FadeTest, ReloadDuringTheFadeInKeepsTheCycleGoing) {
 TEST_F(FadeTest, ReloadThatShortensTheStayStillEndsIt) {
     popup.SetFade(240, 240, 10);
     popup.Show();
-    for (int i = 0; i < 7; ++i) Tick();  // fade-in, then six stay ticks
+    for (int i = 0; i < 6; ++i) Tick();  // six stay ticks: the fade-in ended at Show
     popup.SetFade(240, 240, 3);
     Tick();
     EXPECT_TRUE(Running(TIMER_FADE_OUT));
@@ -287,10 +294,9 @@ TEST_F(FadeTest, VolumeDisplayFlagIsClearedOnlyByBrightPopups) {
 
 TEST_F(FadeTest, DoorActionRunsAtTheEndOfTheFadeIn) {
     popup.SetFade(120, 240, 20);
-    popup.Show(true);
-    Tick();
+    popup.Show(true);  // 0 at once
     EXPECT_EQ(popup.doorActions, 0);
-    Tick();
+    Tick();  // 120: the level reaches the maximum
     EXPECT_EQ(popup.doorActions, 1);
     EXPECT_TRUE(Running(TIMER_DOOR_CLOSE));
     EXPECT_EQ(Interval(TIMER_DOOR_CLOSE), 1000u);

@@ -29,8 +29,7 @@ TEST_F(SettingsHostTest, UseFadeIsReadFromTheFileAtTheNextNotice) {
     popup.LoadSkinImage(rig.WriteImage("a.png", Solid(4, 4, 0xFF0000FF)));
     popup.RenderImage();
     popup.SetFade(40, 240, 1);
-    popup.Show();
-    rig.clock.FireNext();
+    popup.Show();  // 0 at once
     rig.clock.FireNext();
     EXPECT_EQ(rig.Layer().Alphas().back(), 40);
     // The settings program turns fading off meanwhile.
