@@ -1,15 +1,20 @@
 // The agent on a private desktop: time from a volume change to the first
-// frame of the popup on screen, its CPU share while idle, its memory.
+// frame of the popup on screen, its CPU share and wake-ups while idle, its
+// memory.
 
 #include <QGuiApplication>
 
+#include <dirent.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -48,18 +53,78 @@ long ResidentKiB(pid_t pid) {
     return -1;
 }
 
-// The share of pixels that differ between two pictures of the same place.
-double ChangedShare(const QImage& before, const QImage& after) {
-    if (before.isNull() || after.size() != before.size()) return 0.0;
-    long changed = 0;
-    for (int y = 0; y < before.height(); ++y)
-        for (int x = 0; x < before.width(); ++x) changed += before.pixel(x, y) != after.pixel(x, y);
-    return static_cast<double>(changed) / (before.width() * before.height());
+// Voluntary context switches of every thread, by thread id.
+std::map<std::string, long long> ContextSwitches(pid_t pid) {
+    std::map<std::string, long long> switches;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = ::opendir(tasks.c_str());
+    if (!dir) return switches;
+    while (const dirent* e = ::readdir(dir)) {
+        if (e->d_name[0] == '.') continue;
+        std::ifstream in(tasks + "/" + e->d_name + "/status");
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0) switches[e->d_name] = std::stoll(line.substr(24));
+        }
+    }
+    ::closedir(dir);
+    return switches;
 }
+
+// Switches between two counts; a thread that ended meanwhile counts what it
+// had done by the first count (nothing more is known of it).
+long long SwitchesBetween(const std::map<std::string, long long>& a, const std::map<std::string, long long>& b) {
+    long long total = 0;
+    for (const auto& [tid, n] : b) {
+        const auto before = a.find(tid);
+        total += before == a.end() ? n : n - before->second;
+    }
+    return total;
+}
+
+// One X connection kept open, reading a small part of the screen as fast
+// as the server answers: the first frame is seen within about a
+// millisecond of reaching the screen.
+class ScreenProbe {
+public:
+    ScreenProbe(const std::string& display, int x, int y, int width, int height)
+        : m_c(xcb_connect(display.c_str(), nullptr)), m_x(x), m_y(y), m_width(width), m_height(height) {
+        if (m_c && !xcb_connection_has_error(m_c)) m_root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
+    }
+    ~ScreenProbe() {
+        if (m_c) xcb_disconnect(m_c);
+    }
+    ScreenProbe(const ScreenProbe&) = delete;
+    ScreenProbe& operator=(const ScreenProbe&) = delete;
+
+    [[nodiscard]] std::string Read() const {
+        if (!m_root) return {};
+        xcb_get_image_reply_t* reply = xcb_get_image_reply(
+            m_c,
+            xcb_get_image(m_c, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, static_cast<int16_t>(m_x), static_cast<int16_t>(m_y),
+                          static_cast<uint16_t>(m_width), static_cast<uint16_t>(m_height), ~0u),
+            nullptr);
+        if (!reply) return {};
+        const auto* data = reinterpret_cast<const char*>(xcb_get_image_data(reply));
+        std::string pixels(data, static_cast<std::size_t>(xcb_get_image_data_length(reply)));
+        std::free(reply);
+        return pixels;
+    }
+
+private:
+    xcb_connection_t* m_c;
+    xcb_window_t m_root = 0;
+    int m_x, m_y, m_width, m_height;
+};
 
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? -1 : v[v.size() / 2];
+}
+
+double Percentile95(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? -1 : v[(v.size() * 95 + 99) / 100 - 1];
 }
 
 }  // namespace
@@ -74,7 +139,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     // A short stay keeps each round short; the first frame does not depend on it.
-    s.WriteSettings("[Settings]\nSkinName=Nocturne.ini\nPosition=TopLeft\nShowTime=1\nFadeSpeed=18\n");
+    s.WriteSettings("[Settings]\nSkinName=Nocturne.ini\nPosition=TopLeft\nShowTime=1\n");
     if (!s.StartAgent()) {
         std::fprintf(stderr, "the agent did not start\n");
         return 1;
@@ -84,53 +149,66 @@ int main(int argc, char** argv) {
         const QImage region = s.ScreenRegion(0, 0, back.width(), back.height());
         return region.isNull() ? -1.0 : AgentSession::MatchShare(region, back);
     };
+    const QImage empty = s.ScreenRegion(0, 0, back.width(), back.height());
     auto settle = [&] {
-        WaitFor([&] { const double m = share(); return m >= 0 && m < 0.2; }, std::chrono::seconds(10));
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        WaitFor([&] { return s.ScreenRegion(0, 0, back.width(), back.height()) == empty; }, std::chrono::seconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
     };
     WaitFor([&] { return share() > 0.6; }, std::chrono::seconds(10));  // the start-up display
     settle();
 
-    constexpr int kRounds = 15;
+    // The label and number stand here in Nocturne: bright on dark, so the
+    // faintest first frame already changes these pixels.
+    const ScreenProbe probe(s.x.display(), 70, 10, 160, 40);
+    constexpr int kRounds = 60;
     std::vector<double> latencies;
+    std::vector<double> pactlTimes;
     for (int i = 0; i < kRounds; ++i) {
         const std::string level = std::to_string(40 + (i % 2) * 20) + "%";
-        const QImage idle = s.ScreenRegion(0, 0, back.width(), back.height());
+        const std::string idle = probe.Read();
         const auto t0 = Clock::now();
         ChildProcess pactl({"pactl", "set-sink-volume", s.pulse.SinkName(), level}, s.pulse.Environment());
-        // The first frame: the popup's first faint pixels, as the fade-in
-        // begins, change the screen where it stands.
-        if (!WaitFor([&] { return ChangedShare(idle, s.ScreenRegion(0, 0, back.width(), back.height())) > 0.01; },
-                     std::chrono::seconds(5))) {
-            std::fprintf(stderr, "round %d: no popup\n", i);
-            continue;
+        double seen = -1;
+        double pactlDone = -1;
+        const auto deadline = t0 + std::chrono::seconds(5);
+        while ((seen < 0 || pactlDone < 0) && Clock::now() < deadline) {
+            const double now = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            if (pactlDone < 0 && !pactl.IsRunning()) pactlDone = now;
+            if (seen < 0) {
+                const std::string pixels = probe.Read();
+                if (!pixels.empty() && pixels != idle) seen = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            } else {
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
         }
-        latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-        pactl.Wait();
+        if (seen < 0 || pactlDone < 0) {
+            std::fprintf(stderr, "round %d: no popup\n", i);
+        } else {
+            latencies.push_back(seen);
+            pactlTimes.push_back(pactlDone);
+        }
         settle();
     }
-    // What starting pactl alone costs on this machine, for reading the above.
-    std::vector<double> pactlAlone;
-    for (int i = 0; i < 10; ++i) {
-        const auto t0 = Clock::now();
-        RunProgram({"pactl", "get-sink-volume", s.pulse.SinkName()}, s.pulse.Environment());
-        pactlAlone.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    }
-    std::printf("agent pactl set-sink-volume -> first popup frame on screen: median %.1f ms over %zu rounds "
-                "(goal < 30 ms); a pactl call alone takes %.1f ms here\n",
-                Median(latencies), latencies.size(), Median(pactlAlone));
+    std::printf("popup_latency_ms median=%.1f p95=%.1f pactl_ms median=%.1f\n", Median(latencies),
+                Percentile95(latencies), Median(pactlTimes));
+    std::printf("agent pactl set-sink-volume -> first popup frame: %zu changes; goal median - pactl <= 12 ms "
+                "(here %.1f), p95 - pactl <= 25 ms (here %.1f)\n",
+                latencies.size(), Median(latencies) - Median(pactlTimes), Percentile95(latencies) - Median(pactlTimes));
 
     // Idle: no popup, nothing changing.
     settle();
     const double idleSeconds = argc > 1 ? std::atof(argv[1]) : 60.0;
     const pid_t pid = s.agent->pid();
     const double cpu0 = CpuSeconds(pid);
+    const auto switches0 = ContextSwitches(pid);
     const auto w0 = Clock::now();
     std::this_thread::sleep_for(std::chrono::duration<double>(idleSeconds));
     const double wall = std::chrono::duration<double>(Clock::now() - w0).count();
     const double cpu = CpuSeconds(pid) - cpu0;
-    std::printf("agent idle for %.0f s with the Nocturne skin: CPU %.3f %% of a core (goal < 0.5 %%)\n", wall,
-                100.0 * cpu / wall);
+    const long long wakeups = SwitchesBetween(switches0, ContextSwitches(pid));
+    std::printf("agent idle for %.0f s after its last popup: CPU %.3f %% of a core (goal < 0.05 %%), "
+                "%.2f wake-ups a second across its threads (goal < 1)\n",
+                wall, 100.0 * cpu / wall, static_cast<double>(wakeups) / wall);
     std::printf("agent resident memory: %.1f MiB (goal < 40 MiB)\n", static_cast<double>(ResidentKiB(pid)) / 1024.0);
     return 0;
 }
