@@ -112,8 +112,8 @@ BOOL CBrevDlg::OnInitDialog() {
     CreatePopups();
     Reload();
 
-    SetTimer(TIMER_PEAK, 50);
-    SetTimer(TIMER_TRAY, 50);
+    WakePeakTimer();
+    WakeTrayTimer();
 
     if (m_bMetersOn && IsWindowsNew() &&
         m_app.m_settings.ReadInt(settings::kSectionSettings, settings::kSyncMeters, settings::agent_default::kSyncMeters) ==
@@ -201,8 +201,10 @@ void CBrevDlg::Reload() {
     CreatePopups();
 
     KillTimer(TIMER_TRAY);
+    m_bTrayTimerOn = false;
+    m_bTrayFollowsVolume = true;
     m_app.m_bTrayRefresh = true;
-    SetTimer(TIMER_TRAY, 50);
+    WakeTrayTimer();
     RefreshTrayFromVolume();
 
     const CIni& s = m_app.m_settings;
@@ -229,6 +231,9 @@ void CBrevDlg::ReloadPopups() {
     for (CSkinDialog* popup : order) {
         if (popup && popup->GetSafeHwnd()) popup->SendMessage(WM_OSD_RELOAD);
     }
+    // A reload shows the peak meter's window again; timer 0 hides it unless
+    // the volume is being shown.
+    WakePeakTimer();
 }
 
 void CBrevDlg::FollowChosenScreen() {
@@ -266,15 +271,32 @@ void CBrevDlg::RefreshTrayFromVolume() {
 LRESULT CBrevDlg::OnMuteChanged(WPARAM, LPARAM) {
     if (m_volume.GetMute()) {
         KillTimer(TIMER_TRAY);
+        m_bTrayTimerOn = false;
+        m_bTrayFollowsVolume = false;
         m_app.m_bTrayRefresh = false;
         const std::string muteIcon = m_app.BuildSkinPath(skin::kIcons, skin::kMuteIcon);
         if (FileExists(muteIcon)) SetTrayIconFile(muteIcon, false);
         else SetTrayIconFile({}, true);
     } else {
         m_app.m_bTrayRefresh = true;
-        SetTimer(TIMER_TRAY, 50);
+        m_bTrayFollowsVolume = true;
+        SetTimer(TIMER_TRAY, kAgentTickMs);
+        m_bTrayTimerOn = true;
     }
     return 0;
+}
+
+void CBrevDlg::WakePeakTimer() {
+    if (m_bPeakTimerOn) return;
+    SetTimer(TIMER_PEAK, kAgentTickMs);
+    m_bPeakTimerOn = true;
+}
+
+void CBrevDlg::WakeTrayTimer() {
+    // Muted, the icon shows the mute state until the unmute.
+    if (m_bTrayTimerOn || !m_bTrayFollowsVolume) return;
+    SetTimer(TIMER_TRAY, kAgentTickMs);
+    m_bTrayTimerOn = true;
 }
 
 void CBrevDlg::ShowVolumeDisplays() {
@@ -310,6 +332,8 @@ void CBrevDlg::OnVolumeNotify(const AUDIO_VOLUME_NOTIFICATION_DATA& data) {
     m_app.m_nCurrentVolume = static_cast<int>(static_cast<double>(data.fMasterVolume) * 100.0);
     m_app.m_bTrayRefresh = true;
     m_app.m_bVolumeDisplay = true;
+    WakePeakTimer();
+    WakeTrayTimer();
     ShowVolumeDisplays();
 }
 
@@ -321,6 +345,8 @@ LRESULT CBrevDlg::OnMixerControlChange(WPARAM wParam, LPARAM lParam) {
         m_app.m_nCurrentVolume = m_volume.GetVolume();
         m_app.m_bVolumeDisplay = true;
         m_app.m_bTrayRefresh = true;
+        WakePeakTimer();
+        WakeTrayTimer();
         ShowVolumeDisplays();
     } else if (control == m_volume.GetMuteControlId() && m_app.m_popups.muteDlg.GetSafeHwnd()) {
         FollowChosenScreen();
@@ -382,10 +408,23 @@ void CBrevDlg::OnTimer(UINT_PTR id) {
             // call shows the window again while its own cycle winds down.
             peak.ShowWindow(SW_HIDE);
         }
+        // With the volume no longer shown and the peak meter out of sight,
+        // every further tick would do nothing: the next change wakes it.
+        const bool shown = m_app.m_bVolumeDisplay && peak.GetSafeHwnd();
+        const bool toHide = peak.GetSafeHwnd() && peak.IsWindowVisible();
+        if (!shown && !toHide) {
+            KillTimer(TIMER_PEAK);
+            m_bPeakTimerOn = false;
+        }
     } else if (id == TIMER_TRAY) {
         if (m_app.m_bTrayRefresh) {
             RefreshTrayFromVolume();
             m_app.m_bTrayRefresh = false;
+        }
+        // The icon matches the volume: nothing to do until the next change.
+        if (!m_app.m_bTrayRefresh) {
+            KillTimer(TIMER_TRAY);
+            m_bTrayTimerOn = false;
         }
     } else if (id == TIMER_SETTINGS_PAGE) {
         KillTimer(TIMER_SETTINGS_PAGE);

@@ -16,6 +16,7 @@ struct AUDIO_VOLUME_NOTIFICATION_DATA;
 // Timers of the main dialog.
 inline constexpr UINT_PTR TIMER_PEAK = 0;
 inline constexpr UINT_PTR TIMER_TRAY = 1;
+inline constexpr UINT kAgentTickMs = 50;
 // The settings program's page request waits this long for its window.
 inline constexpr UINT_PTR TIMER_SETTINGS_PAGE = 0x5E7;
 inline constexpr UINT kSettingsPageDelayMs = 100;
@@ -69,6 +70,12 @@ private:
     // Places the popups again when [Settings] Screen now names another
     // monitor than the one they stand on.
     void FollowChosenScreen();
+    // Timers 0 and 1 run only while they have work: a volume change, a
+    // reload or an unmute starts them (keeping the phase of one already
+    // running), and each stops itself at the first tick that finds nothing
+    // to do, so an idle agent does not wake.
+    void WakePeakTimer();
+    void WakeTrayTimer();
     // The exit command; a start that failed saves no brightness.
     void EndAgent(bool saveBrightness);
 
@@ -79,6 +86,9 @@ private:
     int m_nCurrentBrightness = 128;
     bool m_bTrayAdded = false;
     UINT m_pendingSettingsPage = 0;
+    bool m_bPeakTimerOn = false;
+    bool m_bTrayTimerOn = false;
+    bool m_bTrayFollowsVolume = true;  // false from a mute until the unmute
 };
 
 }  // namespace brev

@@ -113,6 +113,46 @@ TEST_F(VolumeFeedbackTest, ThePeakMeterStaysUpWhileTheVolumeIsShown) {
     EXPECT_EQ(rig.endpoint->peakReads, idleReads);
 }
 
+TEST_F(VolumeFeedbackTest, AnIdleAgentRunsNoTimerAndAChangeStartsWhatItNeeds) {
+    const HWND h = rig.dlg->GetSafeHwnd();
+    FakeLayerRecord& peakLayer = *rig.layers.created[2];
+    EXPECT_EQ(rig.clock.RunningCount(), 0u) << "the start-up display is over: nothing left to tick";
+    EXPECT_FALSE(peakLayer.visible);
+
+    for (const float volume : {0.8f, 0.35f}) {
+        SCOPED_TRACE(volume);
+        rig.DeviceReports(false, volume);
+        EXPECT_TRUE(rig.clock.IsRunning({h, TIMER_PEAK}));
+        EXPECT_TRUE(rig.clock.IsRunning({h, TIMER_TRAY}));
+        EXPECT_EQ(rig.clock.IntervalOf({h, TIMER_PEAK}), 50u);
+        EXPECT_EQ(rig.clock.IntervalOf({h, TIMER_TRAY}), 50u);
+        rig.Tick(60);
+        const std::string index = volume > 0.5f ? "Tray/7.ico" : "Tray/3.ico";
+        EXPECT_NE(rig.tray.Icon(h, 0)->icon.file.find(index), std::string::npos) << "the icon follows the volume";
+        EXPECT_TRUE(peakLayer.visible);
+        EXPECT_FALSE(rig.clock.IsRunning({h, TIMER_TRAY})) << "the icon matches the volume: nothing more to do";
+        rig.Tick(5000);
+        EXPECT_FALSE(rig.app->m_bVolumeDisplay.load());
+        EXPECT_FALSE(peakLayer.visible);
+        EXPECT_EQ(rig.clock.RunningCount(), 0u) << "idle again, yet something still ticks";
+    }
+
+    // A reload greets with the volume display and then falls silent too.
+    rig.dlg->Reload();
+    rig.Tick(5000);
+    EXPECT_EQ(rig.clock.RunningCount(), 0u);
+    EXPECT_FALSE(peakLayer.visible);
+    // Unmuting brings the volume icon back and stops once it is there.
+    rig.DeviceReports(true, 0.6f);
+    PumpPostedMessages();
+    rig.DeviceReports(false, 0.6f);
+    PumpPostedMessages();
+    rig.Tick(60);
+    EXPECT_NE(rig.tray.Icon(h, 0)->icon.file.find("Tray/5.ico"), std::string::npos);
+    rig.Tick(5000);
+    EXPECT_EQ(rig.clock.RunningCount(), 0u);
+}
+
 TEST_F(VolumeFeedbackTest, AReloadWhileThePeakMeterWindsDownKeepsItHidden) {
     // Layers in the order the start made them: background, meter, peak, mute.
     ASSERT_EQ(rig.layers.created.size(), 4u);
@@ -212,6 +252,7 @@ struct MixerFeedbackTest : ::testing::Test {
 
 TEST_F(MixerFeedbackTest, AVolumeNoticeShowsTheDisplaysInPoints) {
     ASSERT_FALSE(rig.dlg->Volume().IsEndpointPath());
+    EXPECT_EQ(rig.clock.RunningCount(), 0u) << "idle: nothing ticks";
     EXPECT_EQ(rig.app->m_popups.volumePeak.GetSafeHwnd(), nullptr) << "no peak meter on the older systems";
     rig.mixer->volume = 32768;
     MixerReports(rig.dlg->Volume().GetVolumeControlId());
@@ -219,6 +260,9 @@ TEST_F(MixerFeedbackTest, AVolumeNoticeShowsTheDisplaysInPoints) {
     EXPECT_FALSE(rig.sounds.Played().empty());
     rig.Tick(400);
     EXPECT_EQ(rig.app->m_popups.soundMonitor.Alpha(), 240);
+    EXPECT_NE(rig.tray.Icon(rig.dlg->GetSafeHwnd(), 0)->icon.file.find("Tray/4.ico"), std::string::npos);
+    rig.Tick(5000);
+    EXPECT_EQ(rig.clock.RunningCount(), 0u) << "idle again";
 }
 
 TEST_F(MixerFeedbackTest, SilenceAndForeignNoticesShowNothing) {
