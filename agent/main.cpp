@@ -7,7 +7,9 @@
 #include <cstdlib>
 
 #include "agent/agent_services.h"
+#include "agent/agent_texts.h"
 #include "agent/brev_app.h"
+#include "agent/brev_dlg.h"
 #include "platform/hotkey/hotkeys.h"
 #include "platform/ipc/peer_windows.h"
 #include "platform/layer/qt_layer.h"
@@ -16,6 +18,7 @@
 #include "platform/process/program_launcher.h"
 #include "platform/process/program_path.h"
 #include "platform/screen/qt_screen.h"
+#include "platform/signals/exit_signals.h"
 #include "platform/sound/sound_player.h"
 #include "platform/timer/qt_timer_service.h"
 #include "platform/tray/tray_icon.h"
@@ -50,6 +53,13 @@ int main(int argc, char** argv) {
                                  folder,   brev::ProgramName()};
     brev::CBrevApp app(services);
     app.m_lpCmdLine = brev::CommandLineAfterProgram(argc, argv);
+    // Asked to end (a logout, kill, Ctrl+C): the exit command runs, so the
+    // brightness is kept, the tray icon and hotkeys go, synced meters close
+    // and the socket is removed. The loop only runs while the main dialog
+    // does, so it is there whenever this is called.
+    brev::ExitSignals exitSignals([&app](int) {
+        if (brev::CBrevDlg* dlg = app.MainDialog()) dlg->PostMessage(brev::WM_COMMAND, brev::agent::ID_EXIT, 0);
+    });
     app.InitInstance();
     return 0;
 }
