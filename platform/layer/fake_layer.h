@@ -26,6 +26,7 @@ struct FakeLayerRecord {
     bool visible = true;
     bool destroyed = false;
     std::function<void(const LayerMouseEvent&)> mouse;
+    std::function<void(const LayerKeyEvent&)> keys;
 
     [[nodiscard]] const Push* Last() const { return pushes.empty() ? nullptr : &pushes.back(); }
     // The alphas of every push, in order.
@@ -45,6 +46,9 @@ public:
     void SetVisible(bool visible) override { m_record->visible = visible; }
     void SetMouseHandler(std::function<void(const LayerMouseEvent&)> handler) override {
         m_record->mouse = std::move(handler);
+    }
+    void SetKeyHandler(std::function<void(const LayerKeyEvent&)> handler) override {
+        m_record->keys = std::move(handler);
     }
     void Flush() override {}
     [[nodiscard]] QImage Snapshot() const override;

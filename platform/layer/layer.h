@@ -21,15 +21,24 @@ inline constexpr int kLayerBelow = 2;
 
 enum class LayerInput {
     ClickThrough,  // clicks pass to whatever lies below (agent popups)
-    Mouse,         // the layer takes the mouse (meters, volume slider)
+    Mouse,         // the layer takes the mouse (meters)
+    // The layer takes the mouse only on pixels it draws (alpha above 0):
+    // clicks on clear pixels reach the window below. A click gives it the
+    // keyboard, which it reports. A window with controls (volume slider).
+    Controls,
 };
 
 struct LayerMouseEvent {
-    enum Kind { Move, Press, Release, Enter, Leave };
+    enum Kind { Move, Press, Release, Enter, Leave, Wheel };
     Kind kind = Move;
-    int x = 0;  // in the layer's own pixels
+    int x = 0;  // in the layer's own pixels (Enter, Leave: where known)
     int y = 0;
     int button = 0;  // 1 left, 2 right, 3 middle; 0 for moves
+    int wheel = 0;   // Wheel: eighths of a degree, positive away from the user (120 a notch)
+};
+
+struct LayerKeyEvent {
+    UINT vk = 0;  // the key's virtual-key code; 0 for keys without one
 };
 
 class ILayer {
@@ -49,6 +58,8 @@ public:
     virtual void SetVisible(bool visible) = 0;
     // Mouse layers report to `handler`; click-through layers never call it.
     virtual void SetMouseHandler(std::function<void(const LayerMouseEvent&)> handler) = 0;
+    // Controls layers report key presses while they have the keyboard.
+    virtual void SetKeyHandler(std::function<void(const LayerKeyEvent&)> handler) = 0;
     // Paints the last push now rather than at the event loop's next paint.
     virtual void Flush() = 0;
     // What the layer shows: the surface with the constant alpha applied.

@@ -5,11 +5,13 @@
 
 #include <QBitmap>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QRegion>
 #include <QThread>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 #include <xcb/xcb.h>
@@ -43,20 +45,41 @@ bool CompositorRunning() {
     return running;
 }
 
+// The virtual-key code of a key a layer reports; 0 for keys without one.
+UINT VirtualKeyOf(const QKeyEvent& e) {
+    static constexpr struct {
+        int key;
+        UINT vk;
+    } kKeys[] = {
+        {Qt::Key_Backspace, 0x08}, {Qt::Key_Tab, VK_TAB},   {Qt::Key_Backtab, VK_TAB},  {Qt::Key_Return, 0x0D},
+        {Qt::Key_Enter, 0x0D},     {Qt::Key_Escape, 0x1B},  {Qt::Key_Space, 0x20},      {Qt::Key_PageUp, VK_PRIOR},
+        {Qt::Key_PageDown, VK_NEXT}, {Qt::Key_End, VK_END}, {Qt::Key_Home, VK_HOME},    {Qt::Key_Left, VK_LEFT},
+        {Qt::Key_Up, VK_UP},       {Qt::Key_Right, VK_RIGHT}, {Qt::Key_Down, VK_DOWN},  {Qt::Key_Delete, 0x2E},
+    };
+    const int key = e.key();
+    for (const auto& k : kKeys) {
+        if (k.key == key) return k.vk;
+    }
+    if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z)) return static_cast<UINT>(key);
+    return 0;
+}
+
 class LayerWidget final : public QWidget {
 public:
     explicit LayerWidget(LayerInput input) : m_input(input) {
         setAttribute(Qt::WA_TranslucentBackground);
         setAttribute(Qt::WA_NoSystemBackground);
         setAttribute(Qt::WA_ShowWithoutActivating);
-        setAttribute(Qt::WA_X11DoNotAcceptFocus);
+        if (input != LayerInput::Controls) setAttribute(Qt::WA_X11DoNotAcceptFocus);
+        else setFocusPolicy(Qt::ClickFocus);
         if (input == LayerInput::ClickThrough) setAttribute(Qt::WA_TransparentForMouseEvents);
         else setMouseTracking(true);
         setWindowFlags(FlagsFor(kLayerOnTop));
     }
 
     Qt::WindowFlags FlagsFor(int mode) const {
-        Qt::WindowFlags f = Qt::Tool | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint | Qt::WindowDoesNotAcceptFocus;
+        Qt::WindowFlags f = Qt::Tool | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint;
+        if (m_input != LayerInput::Controls) f |= Qt::WindowDoesNotAcceptFocus;
         if (m_input == LayerInput::ClickThrough) f |= Qt::WindowTransparentForInput;
         if (mode == kLayerOnTop) f |= Qt::WindowStaysOnTopHint;
         if (mode == kLayerBelow) f |= Qt::WindowStaysOnBottomHint;
@@ -67,6 +90,8 @@ public:
     int alpha = 0;
     bool wanted = true;  // false after SetVisible(false)
     std::function<void(const LayerMouseEvent&)> mouse;
+    std::function<void(const LayerKeyEvent&)> keys;
+    [[nodiscard]] LayerInput Input() const { return m_input; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -79,13 +104,39 @@ protected:
         p.drawImage(0, 0, surface);
     }
     void mouseMoveEvent(QMouseEvent* e) override { Report(LayerMouseEvent::Move, e, 0); }
-    void mousePressEvent(QMouseEvent* e) override { Report(LayerMouseEvent::Press, e, ButtonNumber(e->button())); }
+    void mousePressEvent(QMouseEvent* e) override {
+        if (m_input == LayerInput::Controls) {
+            // A click gives a window with controls the keyboard.
+            activateWindow();
+            setFocus(Qt::MouseFocusReason);
+        }
+        Report(LayerMouseEvent::Press, e, ButtonNumber(e->button()));
+    }
     void mouseReleaseEvent(QMouseEvent* e) override { Report(LayerMouseEvent::Release, e, ButtonNumber(e->button())); }
-    void enterEvent(QEnterEvent*) override {
-        if (mouse) mouse({LayerMouseEvent::Enter, 0, 0, 0});
+    void enterEvent(QEnterEvent* e) override {
+        const QPoint at = e->position().toPoint();
+        if (mouse) mouse({LayerMouseEvent::Enter, at.x(), at.y(), 0, 0});
     }
     void leaveEvent(QEvent*) override {
-        if (mouse) mouse({LayerMouseEvent::Leave, 0, 0, 0});
+        if (mouse) mouse({LayerMouseEvent::Leave, 0, 0, 0, 0});
+    }
+    void wheelEvent(QWheelEvent* e) override {
+        const int delta = e->angleDelta().y() != 0 ? e->angleDelta().y() : e->angleDelta().x();
+        const QPoint at = e->position().toPoint();
+        if (mouse && delta != 0) mouse({LayerMouseEvent::Wheel, at.x(), at.y(), 0, delta});
+        e->accept();
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        if (!keys) {
+            QWidget::keyPressEvent(e);
+            return;
+        }
+        keys({VirtualKeyOf(*e)});
+        e->accept();
+    }
+    // Tab belongs to the window's controls, not to Qt's focus chain.
+    bool focusNextPrevChild(bool next) override {
+        return m_input != LayerInput::Controls && QWidget::focusNextPrevChild(next);
     }
 
 private:
@@ -100,7 +151,7 @@ private:
     void Report(LayerMouseEvent::Kind kind, QMouseEvent* e, int button) {
         if (!mouse) return;
         const QPoint at = e->position().toPoint();
-        mouse({kind, at.x(), at.y(), button});
+        mouse({kind, at.x(), at.y(), button, 0});
     }
 
     LayerInput m_input;
@@ -167,6 +218,10 @@ public:
         m_widget->mouse = std::move(handler);
     }
 
+    void SetKeyHandler(std::function<void(const LayerKeyEvent&)> handler) override {
+        m_widget->keys = std::move(handler);
+    }
+
     void Flush() override {
         if (m_widget->isVisible()) m_widget->repaint();
     }
@@ -178,12 +233,14 @@ public:
 
 private:
     // Without compositing, the window is cut to the surface's visible pixels
-    // so clear parts show what lies below. FALSE when nothing is visible.
+    // so clear parts show what lies below; a window with controls is cut so
+    // in any case, and the clicks on its clear parts go below too. FALSE
+    // when nothing is visible.
     bool Shape() {
         LayerWidget& w = *m_widget;
         if (w.surface.isNull()) return true;
         m_composited = CompositorRunning();
-        if (m_composited) {
+        if (m_composited && w.Input() != LayerInput::Controls) {
             w.clearMask();
             return true;
         }
