@@ -20,6 +20,8 @@ inline constexpr UINT WM_AGENT_VOLUME_UP = 0xC050;
 inline constexpr UINT WM_AGENT_VOLUME_DOWN = 0xC055;
 inline constexpr UINT WM_AGENT_MUTE = 0xC060;
 inline constexpr UINT WM_AGENT_UNMUTE = 0xC065;
+// A second volume slider asks the running one to come forward.
+inline constexpr UINT WM_VOLUME_SLIDER_RAISE = 0x8500;
 // Above 0xFFFF on purpose; they travel unchanged.
 inline constexpr UINT WM_SETTINGS_SHOW_APPEARANCE = 0x11000;
 inline constexpr UINT WM_SETTINGS_SHOW_ABOUT = 0x11010;

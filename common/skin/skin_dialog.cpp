@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include <QFont>
 #include <QFontDatabase>
@@ -402,5 +403,11 @@ void CSkinDialog::SetText(const std::string& text, int x, int y, bool enabled) {
 }
 
 void CSkinDialog::SetTextArgb(std::uint32_t argb) { m_clrText = argb; }
+
+void CSkinDialog::SetSurface(QImage surface) {
+    m_surface = std::move(surface);
+    m_hasSurface = true;
+    UpdateLayer();
+}
 
 }  // namespace brev

@@ -67,7 +67,7 @@ struct SkinVariant {
         return {FadeIn::Gradual, {kLayerNormal, kLayerOnTop, kLayerBelow}, false, false, false, LayerInput::Mouse};
     }
     static SkinVariant Slider() {
-        return {FadeIn::Instant, {kLayerOnTop, kLayerNormal, kLayerBelow}, false, false, false, LayerInput::Mouse};
+        return {FadeIn::Instant, {kLayerOnTop, kLayerNormal, kLayerBelow}, false, false, false, LayerInput::Controls};
     }
 };
 
@@ -121,6 +121,9 @@ public:
     void SetTextFont(const std::string& name, int size, int style);
     void SetText(const std::string& text, int x, int y, bool enabled);
     void SetTextArgb(std::uint32_t argb);
+    // A picture the popup drew itself (ARGB32 premultiplied) becomes the
+    // surface, shown at once with the current alpha.
+    void SetSurface(QImage surface);
 
     // Read access for owners, programs and tests.
     [[nodiscard]] int Alpha() const { return m_nAlpha; }
