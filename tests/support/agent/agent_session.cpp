@@ -29,7 +29,7 @@ AgentSession::AgentSession() {
     // The programs read Settings.ini and Skins/ beside themselves, so each
     // session gets its own copy of the programs and a link to the skins.
     std::error_code ec;
-    for (const char* program : {"Brev", "BrevVolCtrl", "brev-msgbox"}) {
+    for (const char* program : {"Brev", "BrevVolCtrl", "BrevVolume", "brev-msgbox"}) {
         fs::copy_file(std::string(BREV_INSTALL_DIR) + "/" + program, install.file(program), ec);
     }
     fs::create_directory_symlink(std::string(BREV_INSTALL_DIR) + "/Skins", install.file("Skins"), ec);
