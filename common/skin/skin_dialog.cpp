@@ -407,6 +407,8 @@ void CSkinDialog::SetTextArgb(std::uint32_t argb) { m_clrText = argb; }
 void CSkinDialog::SetSurface(QImage surface) {
     m_surface = std::move(surface);
     m_hasSurface = true;
+    // The surface no longer shows a rendering of the skin image.
+    m_rendered = {};
     UpdateLayer();
 }
 
