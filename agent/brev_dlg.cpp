@@ -15,6 +15,7 @@
 #include "platform/hotkey/hotkeys.h"
 #include "platform/ipc/peer_windows.h"
 #include "platform/process/program_launcher.h"
+#include "platform/tray/tray_clicks.h"
 #include "platform/tray/tray_icon.h"
 #include "platform/window/find_window.h"
 
@@ -445,6 +446,17 @@ LRESULT CBrevDlg::OnTrayCallback(WPARAM, LPARAM lParam) {
     case WM_RBUTTONUP:
         ShowTrayMenu();
         break;
+    // The wheel and the middle button act as the volume hotkeys do: the
+    // popups, the sound and the icon follow through the change notice.
+    case WM_MBUTTONUP:
+        m_volume.SetMute(m_volume.GetMute() ? FALSE : TRUE);
+        break;
+    case WM_MOUSEWHEEL: {
+        const int delta = TrayWheelDelta(lParam);
+        for (int notch = 0; notch < delta / WHEEL_DELTA; ++notch) m_volume.VolumeUp();
+        for (int notch = 0; notch < -delta / WHEEL_DELTA; ++notch) m_volume.VolumeDown();
+        break;
+    }
     default:
         break;
     }

@@ -25,6 +25,7 @@ BOOL FakeTrayIcon::Modify(const TrayIconData& data) {
 BOOL FakeTrayIcon::Delete(HWND hwnd, UINT id) {
     m_calls.push_back(Call::Delete);
     m_sequences.erase(Key{hwnd, id});
+    m_wheels.erase(Key{hwnd, id});
     return m_icons.erase(Key{hwnd, id}) ? TRUE : FALSE;
 }
 
@@ -40,7 +41,7 @@ BOOL FakeTrayIcon::Activate(HWND hwnd, UINT id, TrayActivation activation) {
     const auto it = m_icons.find(Key{hwnd, id});
     if (it == m_icons.end()) return FALSE;
     for (const UINT mouse : m_sequences[it->first].MessagesFor(activation)) {
-        PostMessage(hwnd, it->second.callbackMessage, id, static_cast<LPARAM>(MAKEWPARAM(static_cast<WORD>(mouse), 0)));
+        PostMessage(hwnd, it->second.callbackMessage, id, TrayCallbackLParam(mouse));
     }
     return TRUE;
 }
@@ -48,6 +49,18 @@ BOOL FakeTrayIcon::Activate(HWND hwnd, UINT id, TrayActivation activation) {
 BOOL FakeTrayIcon::Click(HWND hwnd, UINT id) { return Activate(hwnd, id, TrayActivation::Click); }
 BOOL FakeTrayIcon::DoubleClick(HWND hwnd, UINT id) { return Activate(hwnd, id, TrayActivation::DoubleClick); }
 BOOL FakeTrayIcon::ContextRequest(HWND hwnd, UINT id) { return Activate(hwnd, id, TrayActivation::Context); }
+BOOL FakeTrayIcon::MiddleClick(HWND hwnd, UINT id) { return Activate(hwnd, id, TrayActivation::Middle); }
+
+BOOL FakeTrayIcon::Wheel(HWND hwnd, UINT id, int delta) {
+    const auto it = m_icons.find(Key{hwnd, id});
+    if (it == m_icons.end()) return FALSE;
+    const int notches = m_wheels[it->first].NotchesFor(delta);
+    for (int i = 0; i < (notches < 0 ? -notches : notches); ++i) {
+        PostMessage(hwnd, it->second.callbackMessage, id,
+                    TrayCallbackLParam(WM_MOUSEWHEEL, notches > 0 ? WHEEL_DELTA : -WHEEL_DELTA));
+    }
+    return TRUE;
+}
 
 BOOL FakeTrayIcon::ChooseMenuItem(UINT id) {
     if (!m_openMenu) return FALSE;

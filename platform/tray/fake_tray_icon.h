@@ -31,6 +31,10 @@ public:
     BOOL Click(HWND hwnd, UINT id);
     BOOL DoubleClick(HWND hwnd, UINT id);
     BOOL ContextRequest(HWND hwnd, UINT id);
+    BOOL MiddleClick(HWND hwnd, UINT id);
+    // The wheel turned by `delta` (WHEEL_DELTA a notch; high-resolution
+    // wheels report less); whole notches reach the owner.
+    BOOL Wheel(HWND hwnd, UINT id, int delta);
     // Chooses an item of the open menu, which closes it; FALSE (and nothing
     // posted) when no menu is open or the item is missing, a separator or
     // disabled - a disabled item cannot be chosen and leaves the menu open.
@@ -48,6 +52,7 @@ private:
 
     std::map<Key, Shown> m_icons;
     std::map<Key, TrayClickSequence> m_sequences;
+    std::map<Key, TrayWheel> m_wheels;
     std::optional<TrayMenu> m_openMenu;
     HWND m_menuOwner = nullptr;
     std::vector<Call> m_calls;

@@ -32,6 +32,7 @@ TrayActivation FromReason(QSystemTrayIcon::ActivationReason reason) {
     case QSystemTrayIcon::Trigger: return TrayActivation::Click;
     case QSystemTrayIcon::DoubleClick: return TrayActivation::DoubleClick;
     case QSystemTrayIcon::Context: return TrayActivation::Context;
+    case QSystemTrayIcon::MiddleClick: return TrayActivation::Middle;
     default: return TrayActivation::Other;
     }
 }
@@ -107,8 +108,7 @@ BOOL QtTrayIcon::Add(const TrayIconData& data) {
                          if (it == m_icons.end()) return;
                          const UINT message = it->second.callbackMessage;
                          for (const UINT mouse : it->second.clicks.MessagesFor(FromReason(reason))) {
-                             PostMessage(key.first, message, key.second,
-                                         static_cast<LPARAM>(MAKEWPARAM(static_cast<WORD>(mouse), 0)));
+                             PostMessage(key.first, message, key.second, TrayCallbackLParam(mouse));
                          }
                      });
     entry.icon->show();

@@ -4,7 +4,9 @@
 // its callback message, posted: wParam = the icon's id, low word of lParam =
 // WM_LBUTTONDOWN for a click, WM_LBUTTONDBLCLK for a double click (always
 // after the WM_LBUTTONDOWN of its first click), WM_RBUTTONUP for a request of
-// the context menu.
+// the context menu, WM_MBUTTONUP for a middle click, WM_MOUSEWHEEL for each
+// whole notch the wheel turns over the icon, with +WHEEL_DELTA (away from
+// the user) or -WHEEL_DELTA in the high word of lParam (TrayWheelDelta).
 
 #include <memory>
 #include <string>

@@ -65,6 +65,40 @@ TEST_F(TrayTest, ClicksStartTheSliderAndTheMixer) {
     EXPECT_TRUE(rig.boxes.shown.empty());
 }
 
+// The wheel steps the volume as the volume hotkeys do, one step a whole
+// notch; the middle button toggles mute as the mute hotkey does. The popups
+// and the icon then follow through the device's change notice.
+TEST_F(TrayTest, TheWheelStepsTheVolumeAndTheMiddleButtonMutes) {
+    Start("[Settings]\nSkinName=Test.ini\n");
+    rig.tray.Wheel(h, 0, WHEEL_DELTA);
+    PumpPostedMessages();
+    EXPECT_EQ(rig.endpoint->stepUpCalls, 1);
+    // A high-resolution wheel: quarters of a notch, three of them do nothing.
+    for (int i = 0; i < 3; ++i) rig.tray.Wheel(h, 0, -30);
+    PumpPostedMessages();
+    EXPECT_EQ(rig.endpoint->stepDownCalls, 0);
+    rig.tray.Wheel(h, 0, -30);
+    PumpPostedMessages();
+    EXPECT_EQ(rig.endpoint->stepDownCalls, 1);
+    rig.tray.Wheel(h, 0, 3 * WHEEL_DELTA);
+    PumpPostedMessages();
+    EXPECT_EQ(rig.endpoint->stepUpCalls, 4);
+
+    rig.tray.MiddleClick(h, 0);
+    PumpPostedMessages();
+    EXPECT_EQ(rig.endpoint->setMuteCalls, std::vector<BOOL>{TRUE});
+    rig.tray.MiddleClick(h, 0);
+    PumpPostedMessages();
+    EXPECT_EQ(rig.endpoint->setMuteCalls, (std::vector<BOOL>{TRUE, FALSE}));
+
+    // The clicks of before keep their meanings, and the wheel starts nothing.
+    EXPECT_TRUE(rig.launcher.started.empty());
+    EXPECT_FALSE(rig.tray.OpenMenu().has_value());
+    rig.tray.ContextRequest(h, 0);
+    PumpPostedMessages();
+    EXPECT_TRUE(rig.tray.OpenMenu().has_value());
+}
+
 TEST_F(TrayTest, CompanionsThatCannotStartAreReportedWithTheirMessages) {
     Start("[Settings]\nSkinName=Test.ini\n");
     rig.launcher.result = kExecFileNotFound;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,10 @@ TEST(TrayClicks, ActivationsBecomeMouseMessagesInOrder) {
         {"context request", {A::Context}, {WM_RBUTTONUP}},
         {"context between click and double click", {A::Click, A::Context, A::DoubleClick},
          {WM_LBUTTONDOWN, WM_RBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}},
-        {"middle button and the like", {A::Other}, {}},
+        {"middle click", {A::Middle}, {WM_MBUTTONUP}},
+        {"middle click between click and double click", {A::Click, A::Middle, A::DoubleClick},
+         {WM_LBUTTONDOWN, WM_MBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}},
+        {"anything else", {A::Other}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -70,6 +74,39 @@ TEST(TrayClicks, ActivationsBecomeMouseMessagesInOrder) {
         }
         EXPECT_EQ(got, c.messages);
     }
+}
+
+TEST(TrayWheelTest, TurnsAddUpToWholeNotches) {
+    struct Case {
+        const char* what;
+        std::vector<int> deltas;
+        std::vector<int> notches;
+    };
+    const Case cases[] = {
+        {"one notch each way", {120, -120}, {1, -1}},
+        {"two notches at once", {240}, {2}},
+        {"a high-resolution wheel: eighths of a notch", {15, 15, 15, 15, 15, 15, 15, 15, 15}, {0, 0, 0, 0, 0, 0, 0, 1, 0}},
+        {"thirds down", {-40, -40, -40}, {0, 0, -1}},
+        {"a notch and a half, then the other half", {180, 60}, {1, 1}},
+        {"a turn back drops the rest", {100, -30, -100}, {0, 0, -1}},
+        {"a delta that is not a divisor of a notch", {70, 70, 70, 70}, {0, 1, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TrayWheel wheel;
+        std::vector<int> got;
+        for (const int d : c.deltas) got.push_back(wheel.NotchesFor(d));
+        EXPECT_EQ(got, c.notches);
+    }
+}
+
+TEST(TrayWheelTest, TheDeltaTravelsSignedInTheHighWord) {
+    for (const int delta : {120, -120, 0, 240, -32768, 32767}) {
+        const LPARAM l = TrayCallbackLParam(WM_MOUSEWHEEL, delta);
+        EXPECT_EQ(LOWORD(static_cast<std::uintptr_t>(l)), WM_MOUSEWHEEL);
+        EXPECT_EQ(TrayWheelDelta(l), delta);
+    }
+    EXPECT_EQ(TrayCallbackLParam(WM_LBUTTONDOWN), static_cast<LPARAM>(WM_LBUTTONDOWN));
 }
 
 class FakeTrayTest : public ::testing::Test {
@@ -127,6 +164,21 @@ TEST_F(FakeTrayTest, MouseEventsArePostedAsTheCallbackMessage) {
                                        {h, kTrayMessage, 0, WM_LBUTTONDBLCLK},
                                        {h, kTrayMessage, 0, WM_RBUTTONUP}};
     EXPECT_EQ(owner.Take(), expected);
+}
+
+TEST_F(FakeTrayTest, MiddleClickAndWheelNotchesArePostedToo) {
+    ASSERT_TRUE(tray.Add(Data()));
+    const HWND h = owner.GetSafeHwnd();
+    ASSERT_TRUE(tray.MiddleClick(h, 0));
+    ASSERT_TRUE(tray.Wheel(h, 0, 60));   // half a notch: nothing yet
+    ASSERT_TRUE(tray.Wheel(h, 0, 60));   // the other half
+    ASSERT_TRUE(tray.Wheel(h, 0, -240));  // two notches down
+    const std::vector<MSG> expected = {{h, kTrayMessage, 0, WM_MBUTTONUP},
+                                       {h, kTrayMessage, 0, TrayCallbackLParam(WM_MOUSEWHEEL, 120)},
+                                       {h, kTrayMessage, 0, TrayCallbackLParam(WM_MOUSEWHEEL, -120)},
+                                       {h, kTrayMessage, 0, TrayCallbackLParam(WM_MOUSEWHEEL, -120)}};
+    EXPECT_EQ(owner.Take(), expected);
+    EXPECT_FALSE(tray.Wheel(h, 7, 120)) << "no such icon";
 }
 
 TEST_F(FakeTrayTest, NoIconNoEvents) {
