@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     brev::QtLayerFactory layers;
     brev::QtScreen screen;
     auto hotkeys = brev::CreateSystemHotKeys();
-    auto tray = brev::CreateQtTrayIcon();
+    auto tray = brev::CreateDesktopTrayIcon();
     auto sounds = brev::CreatePulseSoundPlayer();
 
     brev::AgentServices services{timers,   peers,    messageBox, launcher, workingSet,

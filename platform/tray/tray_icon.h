@@ -71,7 +71,10 @@ public:
     virtual BOOL ShowMenu(HWND owner, const TrayMenu& menu) = 0;
 };
 
-// QSystemTrayIcon and QMenu; needs a QApplication on the calling thread.
-std::unique_ptr<ITrayIcon> CreateQtTrayIcon();
+// The desktop's notification area: a StatusNotifierItem when a
+// StatusNotifierWatcher runs on the session bus, else an XEmbed icon in the X
+// system tray; the menu is a QMenu. Needs a QApplication on the calling
+// thread. On the offscreen platform the icons are only bookkept.
+std::unique_ptr<ITrayIcon> CreateDesktopTrayIcon();
 
 }  // namespace brev

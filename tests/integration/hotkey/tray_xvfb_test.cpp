@@ -6,8 +6,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QMenu>
-#include <QSystemTrayIcon>
 #include <QWindow>
 
 #include <cstring>
@@ -18,9 +18,12 @@
 #include <vector>
 
 #include "platform/timer/manual_clock.h"
+#include "platform/tray/tray_clicks.h"
 #include "platform/tray/tray_icon.h"
 #include "platform/window/wnd.h"
 #include "tests/support/process/child_process.h"
+#include "tests/support/process/temp_dir.h"
+#include "tests/support/xserver/tray_window.h"
 #include "tests/support/xserver/xvfb_server.h"
 
 namespace brev {
@@ -37,6 +40,7 @@ public:
             commands.push_back(LOWORD(wParam));
         } else if (message == 0x510 && wParam == 0) {
             trayMouse.push_back(LOWORD(static_cast<std::uintptr_t>(lParam)));
+            if (trayMouse.back() == WM_MOUSEWHEEL) wheel.push_back(TrayWheelDelta(lParam));
         } else {
             trayMouse.push_back(0xFFFF);  // anything else is wrong
         }
@@ -44,6 +48,7 @@ public:
     }
     std::vector<UINT> commands;
     std::vector<UINT> trayMouse;
+    std::vector<int> wheel;
 };
 
 bool WaitWithEvents(const std::function<bool()>& condition) {
@@ -91,7 +96,7 @@ protected:
 
     ManualClock clock;
     CommandWindow owner{clock};
-    std::unique_ptr<ITrayIcon> tray = CreateQtTrayIcon();
+    std::unique_ptr<ITrayIcon> tray = CreateDesktopTrayIcon();
 };
 
 TEST_F(TrayMenuXTest, OpensAtThePointerWithTheItemsAsGiven) {
@@ -178,45 +183,45 @@ TEST_F(TrayMenuXTest, IconOnADesktopWithoutANotificationArea) {
     EXPECT_FALSE(tray->Modify(data));
 }
 
-// With a notification area (trayer, an XEmbed tray) the icon is really
-// clicked, and the owner gets the mouse messages as its callback message.
+// With a notification area (trayer, an XEmbed tray) the icon is docked and
+// really clicked, and the owner gets the mouse messages as its callback
+// message.
 class TrayIconXTest : public TrayMenuXTest {
 protected:
     void SetUp() override {
         TrayMenuXTest::SetUp();
         if (test::RunProgram({"sh", "-c", "command -v trayer"}) != 0) GTEST_SKIP() << "trayer is not installed";
-        trayer = test::ChildProcess({"trayer", "--edge", "top", "--align", "left", "--widthtype", "pixel", "--width",
-                                     "64", "--heighttype", "pixel", "--height", "32", "--expand", "false"},
-                                    {{"DISPLAY", g_server->display()}});
-        ASSERT_TRUE(WaitWithEvents([] { return QSystemTrayIcon::isSystemTrayAvailable(); }));
     }
     void TearDown() override {
         tray.reset();
         QCoreApplication::processEvents();
     }
-    // Where the embedded icon is on screen, once it is embedded.
-    std::optional<QPoint> IconCentre() {
-        std::optional<QPoint> centre;
+    void StartTrayer() {
+        trayer = test::ChildProcess({"trayer", "--edge", "top", "--align", "left", "--widthtype", "pixel", "--width",
+                                     "64", "--heighttype", "pixel", "--height", "32", "--expand", "false"},
+                                    {{"DISPLAY", g_server->display()}});
+    }
+    // Our icon window, once docked and shown: its rectangle on the screen.
+    std::optional<QRect> IconRect() {
+        std::optional<QRect> found;
         WaitWithEvents([&] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (std::strcmp(w->metaObject()->className(), "QSystemTrayIconSys") != 0 || !w->isVisible()) continue;
-                const QPoint c = w->mapToGlobal(w->rect().center());
-                if (w->width() > 1 && c.y() < 32) centre = c;
-            }
-            return centre.has_value();
+            found = test::FindIconWindow(g_server->display());
+            return found.has_value();
         });
-        return centre;
+        return found;
     }
 
     test::ChildProcess trayer;
 };
 
 TEST_F(TrayIconXTest, ClicksReachTheOwnerAsItsCallbackMessage) {
+    StartTrayer();
     ASSERT_TRUE(tray->Add({owner.GetSafeHwnd(), 0, 0x510, {true, {}}, "     Brevilune v3.0\n[Double Click for Mixer]"}));
-    const std::optional<QPoint> at = IconCentre();
-    ASSERT_TRUE(at);
-    const std::string x = std::to_string(at->x());
-    const std::string y = std::to_string(at->y());
+    const std::optional<QRect> at = IconRect();
+    ASSERT_TRUE(at) << "the icon never docked";
+    EXPECT_LT(at->bottom(), 32) << "docked in the tray at the top";
+    const std::string x = std::to_string(at->center().x());
+    const std::string y = std::to_string(at->center().y());
     struct Case {
         const char* what;
         std::vector<std::string> clicks;
@@ -228,6 +233,9 @@ TEST_F(TrayIconXTest, ClicksReachTheOwnerAsItsCallbackMessage) {
         {"click", {"click", "1"}, {WM_LBUTTONDOWN}},
         {"context request", {"click", "3"}, {WM_RBUTTONUP}},
         {"double click", {"click", "--repeat", "2", "--delay", "80", "1"}, {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}},
+        {"middle click", {"click", "2"}, {WM_MBUTTONUP}},
+        {"wheel up", {"click", "4"}, {WM_MOUSEWHEEL}},
+        {"wheel down twice", {"click", "--repeat", "2", "5"}, {WM_MOUSEWHEEL, WM_MOUSEWHEEL}},
     };
     std::vector<UINT> expected;
     for (const Case& c : cases) {
@@ -238,19 +246,32 @@ TEST_F(TrayIconXTest, ClicksReachTheOwnerAsItsCallbackMessage) {
         ASSERT_TRUE(WaitWithEvents([&] { return owner.trayMouse.size() >= expected.size(); }));
         EXPECT_EQ(owner.trayMouse, expected);
     }
+    EXPECT_EQ(owner.wheel, (std::vector<int>{WHEEL_DELTA, -WHEEL_DELTA, -WHEEL_DELTA}));
     EXPECT_TRUE(owner.commands.empty());
 }
 
-TEST_F(TrayIconXTest, ADeletedIconLeavesTheTray) {
-    ASSERT_TRUE(tray->Add({owner.GetSafeHwnd(), 0, 0x510, {true, {}}, "tip"}));
-    ASSERT_TRUE(IconCentre());
+TEST_F(TrayIconXTest, TheIconDocksWhenATrayStartsLaterAndLeavesWhenDeleted) {
+    // A red square on a clear ground, as a skin's icon file.
+    test::TempDir dir;
+    QImage picture(32, 32, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    for (int y = 8; y < 24; ++y) {
+        for (int x = 8; x < 24; ++x) picture.setPixel(x, y, qRgb(255, 0, 0));
+    }
+    const std::string file = dir.file("7.png");
+    ASSERT_TRUE(picture.save(QString::fromStdString(file), "PNG"));
+    ASSERT_TRUE(tray->Add({owner.GetSafeHwnd(), 0, 0x510, {false, file}, "tip"}));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(test::FindIconWindow(g_server->display())) << "shown with no tray to hold it";
+    StartTrayer();
+    const std::optional<QRect> at = IconRect();
+    ASSERT_TRUE(at) << "never docked into the tray that came";
+    // The icon is drawn: red in its middle, the tray's own ground at its edge.
+    EXPECT_TRUE(WaitWithEvents([&] { return g_server->PixelAt(at->center().x(), at->center().y()) == 0xFF0000u; }));
+    EXPECT_NE(g_server->PixelAt(at->x(), at->y()), 0xFF0000u);
+    g_server->Screenshot(std::string(BREV_TEST_OUTPUT_FOLDER) + "/tray_icon_docked.png");
     ASSERT_TRUE(tray->Delete(owner.GetSafeHwnd(), 0));
-    EXPECT_TRUE(WaitWithEvents([] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (std::strcmp(w->metaObject()->className(), "QSystemTrayIconSys") == 0 && w->isVisible()) return false;
-        }
-        return true;
-    }));
+    EXPECT_TRUE(WaitWithEvents([] { return !test::FindIconWindow(g_server->display()); }));
 }
 
 }  // namespace
@@ -272,6 +293,9 @@ int main(int argc, char** argv) {
         }
         brev::g_server = server.get();
     }
+    // The tray looks for a StatusNotifierWatcher on the session bus: never
+    // on the user's own.
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/brevilune-test-bus", 1);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -48,6 +48,7 @@ std::map<std::string, std::string> AgentSession::Environment() const {
     env["XDG_RUNTIME_DIR"] = runtimeDir;
     env["QT_QPA_PLATFORM"] = "xcb";
     env["WAYLAND_DISPLAY"] = "";
+    env["DBUS_SESSION_BUS_ADDRESS"] = sessionBus.empty() ? "unix:path=" + install.file("no-session-bus") : sessionBus;
     return env;
 }
 

@@ -51,6 +51,9 @@ public:
     PulseServer pulse;
     TempDir install;
     std::string runtimeDir;
+    // The agent's session bus; empty: an address where no bus is, so the
+    // agent never reaches the user's own.
+    std::string sessionBus;
     std::unique_ptr<ChildProcess> agent;
 
 private:

@@ -218,11 +218,11 @@ TEST_F(FakeTrayTest, MenuNeedsAnOwnerAndItems) {
 
 // The real backend without a notification area (the offscreen platform these
 // tests run on): every operation keeps its meaning and nothing complains.
-TEST_F(FakeTrayTest, QtTrayWithoutANotificationAreaSucceedsQuietly) {
+TEST_F(FakeTrayTest, DesktopTrayWithoutANotificationAreaSucceedsQuietly) {
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
         GTEST_SKIP() << "runs on a desktop; the Xvfb integration tests cover it there";
     }
-    auto real = CreateQtTrayIcon();
+    auto real = CreateDesktopTrayIcon();
     EXPECT_TRUE(real->Add(Data()));
     EXPECT_FALSE(real->Add(Data()));
     TrayIconData missingFile = Data();
