@@ -330,7 +330,7 @@ void CBrevDlg::OnVolumeNotify(const AUDIO_VOLUME_NOTIFICATION_DATA& data) {
     if (data.fMasterVolume == 0.0f || data.bMuted) return;
     if (mute.GetSafeHwnd()) PostMessage(WM_AGENT_MUTE_CHANGED);
     m_app.PlaySkinSound(skin::kSoundFile);
-    m_app.m_nCurrentVolume = static_cast<int>(static_cast<double>(data.fMasterVolume) * 100.0);
+    m_app.m_nCurrentVolume = CVolumeAPI::VolumePoints(data.fMasterVolume);
     m_app.m_bTrayRefresh = true;
     m_app.m_bVolumeDisplay = true;
     WakePeakTimer();

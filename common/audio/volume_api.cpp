@@ -6,15 +6,16 @@
 #include <utility>
 
 #include "common/version/os_name.h"
+#include "platform/audio/volume_scale.h"
 #include "platform/window/wnd.h"
 
 namespace brev {
 
 namespace {
 
-// Points of a 0..1 quantity: truncated toward zero, never rounded, so a
-// scalar of 0.2999 reads 29.
-int Points(float value) {
+// Points of a peak level (0..1): truncated toward zero, never rounded, so a
+// peak of 0.2999 reads 29.
+int PeakPoints(float value) {
     if (!(value == value)) return 0;  // NaN
     return static_cast<int>(static_cast<double>(value) * 100.0);
 }
@@ -33,6 +34,8 @@ bool ChooseEndpoint(AudioPath path) {
 }
 
 }  // namespace
+
+int CVolumeAPI::VolumePoints(float scalar) { return audio::PercentOfRaw(audio::RawVolumeOf(scalar)); }
 
 CVolumeAPI::CVolumeAPI(VolumeAPIOptions options) : CVolumeAPI(audio::CreateSystemAudioBackends(), options) {}
 
@@ -72,7 +75,7 @@ BOOL CVolumeAPI::Initialize(CWnd* owner) {
 
 int CVolumeAPI::GetVolume() {
     if (!m_initialized) return 0;
-    if (m_useEndpoint) return Points(m_backends.endpoint->GetScalar());
+    if (m_useEndpoint) return VolumePoints(m_backends.endpoint->GetScalar());
     DWORD raw = 0;
     if (!GetMixerVolume(&raw)) return 0;
     if (m_mixerUnits == MixerVolumeUnits::Raw) return static_cast<int>(raw);
@@ -143,7 +146,7 @@ void CVolumeAPI::SetMute(BOOL mute) {
 
 int CVolumeAPI::GetPeak() {
     if (!m_initialized || !m_useEndpoint) return 0;
-    return Points(m_backends.endpoint->GetPeak());
+    return PeakPoints(m_backends.endpoint->GetPeak());
 }
 
 void CVolumeAPI::UpdateChannelPeaks() {
@@ -155,12 +158,12 @@ void CVolumeAPI::UpdateChannelPeaks() {
 
 int CVolumeAPI::GetLeftPeak() const {
     if (!m_initialized || !m_useEndpoint) return 0;
-    return Points(m_channelPeaks[0]);
+    return PeakPoints(m_channelPeaks[0]);
 }
 
 int CVolumeAPI::GetRightPeak() const {
     if (!m_initialized || !m_useEndpoint) return 0;
-    return Points(m_channelPeaks[1]);
+    return PeakPoints(m_channelPeaks[1]);
 }
 
 // ------------------------------------------------------------ the mixer path

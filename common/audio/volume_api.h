@@ -50,6 +50,8 @@ public:
     // notices; it must belong to the calling thread.
     BOOL Initialize(CWnd* owner);
 
+    // The newer path reads the nearest whole point, as the sound server's own
+    // tools show the level (see VolumePoints); the mixer path truncates.
     int GetVolume();
     void SetVolume(int value);
     void VolumeUp();
@@ -61,6 +63,11 @@ public:
     void UpdateChannelPeaks();
     int GetLeftPeak() const;
     int GetRightPeak() const;
+
+    // The points a volume scalar of the newer path stands for: the nearest
+    // whole percent of the device's volume. A level set to n anywhere (here,
+    // or by another program) reads n, never n - 1 from a scalar like 0.6999.
+    static int VolumePoints(float scalar);
 
     // The receiver of change notices; install its handler before Initialize
     // to see every change.

@@ -137,6 +137,7 @@ public:
     [[nodiscard]] bool HasImage() const { return m_pImage.has_value(); }
     [[nodiscard]] const std::string& ImagePath() const { return m_strImagePath; }
     [[nodiscard]] const QImage& Surface() const { return m_surface; }
+    [[nodiscard]] const std::string& Text() const { return m_strText; }
     [[nodiscard]] int FadeLevel() const { return m_nFadeLevel; }
     [[nodiscard]] int MaxAlpha() const { return m_nMaxAlpha; }
     [[nodiscard]] int FadeStep() const { return m_nFadeStep; }

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "platform/audio/endpoint.h"
+#include "platform/audio/volume_scale.h"
 
 namespace brev::audio {
 
@@ -168,12 +169,9 @@ private:
     int m_fd = -1;
 };
 
-pa_volume_t RawOf(float scalar) {
-    const double raw = std::ceil(static_cast<double>(scalar) * PA_VOLUME_NORM - 1e-3);
-    // The ceiling makes the value read back truncate to the points it was
-    // set from: 0.29 must not come back as 0.28999.
-    return static_cast<pa_volume_t>(std::clamp(raw, 0.0, static_cast<double>(PA_VOLUME_NORM)));
-}
+static_assert(kNormalVolume == PA_VOLUME_NORM, "the scalar is a fraction of the server's normal volume");
+
+pa_volume_t RawOf(float scalar) { return RawVolumeOf(scalar); }
 
 float ScalarOf(const pa_cvolume& cv) {
     // A sink boosted past its normal volume reads as full volume.
@@ -325,7 +323,7 @@ BOOL Core::RequestVolume(float value, bool relative) {
         if (!bound.load()) return FALSE;
         if (relative) value = std::clamp(scalar.load() + value, 0.0f, 1.0f);
         // What the server will report for it, so reads agree before and after.
-        value = static_cast<float>(static_cast<double>(RawOf(value)) / PA_VOLUME_NORM);
+        value = ScalarOfRaw(RawOf(value));
         ++m_pendingWrites;
         scalar.store(value);
         epoch = m_epoch;

@@ -15,6 +15,11 @@ namespace {
 
 constexpr int kBackWidth = 300;   // Nocturne's volume background
 constexpr int kBackHeight = 92;
+// Where Nocturne's volume text stands in the background.
+constexpr int kTextLeft = 70;
+constexpr int kTextTop = 8;
+constexpr int kTextWidth = 220;
+constexpr int kTextHeight = 34;
 
 struct AgentIntegrationTest : ::testing::Test {
     AgentSession s;
@@ -42,6 +47,20 @@ struct AgentIntegrationTest : ::testing::Test {
     bool Shows(const std::string& picture) const {
         return AgentSession::MatchShare(Corner(), AgentSession::SkinPicture(picture)) > 0.6;
     }
+    // True once the bottom-right popup's line of text reads `expected` as a
+    // user reads it; what it read meanwhile goes into `seen`.
+    bool CornerReads(const std::string& expected, std::string* seen) const {
+        seen->clear();
+        return WaitFor(
+            [&] {
+                const std::string text = AgentSession::ReadText(
+                    s.ScreenRegion(AgentSession::kWidth - kBackWidth + kTextLeft,
+                                   AgentSession::kHeight - kBackHeight + kTextTop, kTextWidth, kTextHeight));
+                if (seen->find("\"" + text + "\"") == std::string::npos) *seen += " \"" + text + "\"";
+                return text == expected;
+            },
+            std::chrono::seconds(4));
+    }
     bool CornerEmpty() const {
         return Empty(AgentSession::kWidth - kBackWidth, AgentSession::kHeight - kBackHeight, kBackWidth, kBackHeight);
     }
@@ -54,18 +73,27 @@ struct AgentIntegrationTest : ::testing::Test {
 };
 
 TEST_F(AgentIntegrationTest, VolCtrlSetsTheVolumeAndThePopupFadesInAtItsPlaceAndOut) {
-    s.WriteSettings("[Settings]\nSkinName=Nocturne.ini\nPosition=BottomRight\n");
+    // A 5 s stay, so the text is read at full alpha however slowly OCR runs.
+    s.WriteSettings("[Settings]\nSkinName=Nocturne.ini\nPosition=BottomRight\nShowTime=50\n");
     ASSERT_TRUE(s.StartAgent()) << ReadFile(s.install.file("brev.log"));
     ASSERT_TRUE(GreetingPassed());
     ASSERT_EQ(s.VolCtrl({"-VU", "40"}), 0);
     EXPECT_TRUE(WaitFor([&] { return s.SinkPercent() == 40; }));
     EXPECT_TRUE(WaitFor([&] { return Shows("Nocturne/volume_back.png"); }, std::chrono::seconds(5)))
         << "the volume popup never stood at the bottom-right corner";
+    // The number the user reads is the one every mixer shows for the sink.
+    std::string seen;
+    EXPECT_TRUE(CornerReads("Volume 40", &seen)) << "the popup read" << seen;
     // Nothing of it at the opposite corner.
     EXPECT_LT(AgentSession::MatchShare(s.ScreenRegion(0, 0, kBackWidth, kBackHeight),
                                        AgentSession::SkinPicture("Nocturne/volume_back.png")),
               0.2);
-    EXPECT_TRUE(WaitFor([&] { return CornerEmpty(); }, std::chrono::seconds(10))) << "the popup did not fade away";
+    EXPECT_TRUE(WaitFor([&] { return CornerEmpty(); }, std::chrono::seconds(15))) << "the popup did not fade away";
+
+    // So does a level another program sets: pactl stores 70 % as 45875.
+    ASSERT_EQ(s.pulse.Pactl({"set-sink-volume", s.pulse.SinkName(), "70%"}), 0);
+    EXPECT_TRUE(WaitFor([&] { return Shows("Nocturne/volume_back.png"); }, std::chrono::seconds(5)));
+    EXPECT_TRUE(CornerReads("Volume 70", &seen)) << "the popup read" << seen;
 }
 
 TEST_F(AgentIntegrationTest, MutingShowsTheMutePicture) {

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -24,8 +25,10 @@ inline PulseServer& SharedServer() {
     return server;
 }
 
-inline int PointsOf(float scalar) { return static_cast<int>(static_cast<double>(scalar) * 100.0); }
-inline int PointsOfRaw(long raw) { return static_cast<int>(raw * 100 / 65536); }
+// The whole percent the sound server's own tools print for a raw volume
+// (65536 = 100 %): the nearest one.
+inline int PointsOfRaw(long raw) { return static_cast<int>((raw * 100 + 32768) / 65536); }
+inline int PointsOf(float scalar) { return PointsOfRaw(std::lround(static_cast<double>(scalar) * 65536.0)); }
 
 class PulseTest : public ::testing::Test {
 protected:

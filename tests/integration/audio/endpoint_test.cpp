@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "tests/integration/audio/audio_fixture.h"
 #include "tests/support/process/temp_dir.h"
 
@@ -13,11 +16,11 @@ constexpr VolumeAPIOptions kEndpoint{AudioPath::Endpoint, MixerVolumeUnits::Poin
 class EndpointTest : public PulseTest {};
 
 TEST_F(EndpointTest, InitializeReadsTheDefaultSink) {
-    ASSERT_TRUE(server.SetSinkVolume({"19660"}));  // 0.29998 of full volume
+    ASSERT_TRUE(server.SetSinkVolume({"19333"}));  // 0.29500 of full volume
     ASSERT_TRUE(server.SetSinkMuted(true));
     CVolumeAPI api(kEndpoint);
     ASSERT_TRUE(api.Initialize(nullptr));
-    EXPECT_EQ(api.GetVolume(), 29) << "truncated, never rounded";
+    EXPECT_EQ(api.GetVolume(), 29) << "the nearest whole point, as pactl shows it";
     EXPECT_EQ(api.GetMute(), TRUE);
 }
 
@@ -47,6 +50,30 @@ TEST_F(EndpointTest, EveryPointSurvivesTheRoundTripThroughTheServer) {
     }
 }
 
+TEST_F(EndpointTest, EveryPercentReadsAsTheServersOwnToolShowsIt) {
+    CVolumeAPI api(kEndpoint);
+    NoticeRecorder notices(api);
+    ASSERT_TRUE(api.Initialize(nullptr));
+    auto noticed = [&](int n) {
+        return notices.Any([&](const Notice& seen) { return CVolumeAPI::VolumePoints(seen.volume) == n; });
+    };
+    // Set with pactl, which stores n % as n × 65536 / 100, truncated.
+    for (int n = 0; n <= 100; ++n) {
+        ASSERT_TRUE(server.SetSinkVolume({std::to_string(n) + "%"}));
+        ASSERT_TRUE(WaitFor([&] { return noticed(n); })) << "no notice reads " << n;
+        // The cache is up to date before the notice goes out.
+        EXPECT_EQ(api.GetVolume(), n);
+        notices.Clear();
+    }
+    // Set here, shown by pactl.
+    for (int n = 0; n <= 100; ++n) {
+        api.SetVolume(n);
+        EXPECT_EQ(api.GetVolume(), n);
+        ASSERT_TRUE(WaitFor([&] { return server.SinkPercentsShown() == std::vector<int>{n, n}; }))
+            << n << ": pactl shows " << (server.SinkPercentsShown() ? (*server.SinkPercentsShown())[0] : -1);
+    }
+}
+
 TEST_F(EndpointTest, SetVolumeOutsideZeroToHundredChangesNothing) {
     CVolumeAPI api(kEndpoint);
     NoticeRecorder notices(api);
@@ -70,9 +97,9 @@ TEST_F(EndpointTest, ChangesMadeElsewhereReachTheCallback) {
         const char* pactl;
         int points;
     };
-    // Raw sink volumes (65536 = full): 19660 is 0.29998 and reads 29; a
-    // boosted sink (98304 = 150 %) reads as full volume.
-    const Case cases[] = {{"19661", 30}, {"19660", 29}, {"0", 0}, {"65536", 100}, {"98304", 100}};
+    // Raw sink volumes (65536 = full): 19333 is 29.500 % and reads 29, 19334
+    // reads 30; a boosted sink (98304 = 150 %) reads as full volume.
+    const Case cases[] = {{"19334", 30}, {"19333", 29}, {"0", 0}, {"65536", 100}, {"98304", 100}};
     CVolumeAPI api(kEndpoint);
     NoticeRecorder notices(api);
     ASSERT_TRUE(api.Initialize(nullptr));

@@ -118,6 +118,22 @@ QImage AgentSession::SkinPicture(const std::string& relative) {
         .convertToFormat(QImage::Format_ARGB32);
 }
 
+std::string AgentSession::ReadText(const QImage& region) {
+    if (region.isNull()) return {};
+    const TempDir dir;
+    const std::string file = dir.file("line.png");
+    // Small light-on-dark text reads far better enlarged and inverted.
+    QImage big = region.scaled(region.width() * 3, region.height() * 3, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                     .convertToFormat(QImage::Format_Grayscale8);
+    if (big.isNull() || !big.save(QString::fromStdString(file))) return {};
+    // Into a file: tesseract's own remarks go to the same output as its text.
+    std::string log;
+    if (RunProgram({"tesseract", file, dir.file("line"), "--psm", "7"}, {{"OMP_THREAD_LIMIT", "1"}}, &log) != 0) return {};
+    std::string out = ReadFile(dir.file("line.txt"));
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ' || out.back() == '\f')) out.pop_back();
+    return out;
+}
+
 double AgentSession::MatchShare(const QImage& screen, const QImage& picture) {
     if (screen.size() != picture.size()) return 0.0;
     int opaque = 0;

@@ -43,6 +43,9 @@ public:
     // The screen region where a popup of the given skin picture stands.
     [[nodiscard]] QImage ScreenRegion(int x, int y, int width, int height) const;
     [[nodiscard]] static QImage SkinPicture(const std::string& relative);
+    // The text a user reads in `region` (a line of a popup), as OCR reads
+    // it from the picture scaled up three times; empty when it reads nothing.
+    [[nodiscard]] static std::string ReadText(const QImage& region);
     // How many pixels of `screen` equal the opaque pixels of `picture`
     // (within a small tolerance), as a share of the picture's opaque pixels.
     [[nodiscard]] static double MatchShare(const QImage& screen, const QImage& picture);

@@ -100,6 +100,19 @@ std::optional<std::vector<long>> PulseServer::SinkVolumes() const {
     return raw;
 }
 
+std::optional<std::vector<int>> PulseServer::SinkPercentsShown() const {
+    std::string out;
+    if (Pactl({"get-sink-volume", m_options.sinkName}, &out) != 0) return std::nullopt;
+    // "Volume: front-left: 45875 /  70% / -9.29 dB, ..."
+    static const std::regex kChannel(R"(([a-z-]+): \d+ / +(\d+)% /)");
+    std::vector<int> shown;
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), kChannel); it != std::sregex_iterator(); ++it) {
+        shown.push_back(std::stoi((*it)[2].str()));
+    }
+    if (shown.empty()) return std::nullopt;
+    return shown;
+}
+
 std::optional<bool> PulseServer::SinkMuted() const {
     std::string out;
     if (Pactl({"get-sink-mute", m_options.sinkName}, &out) != 0) return std::nullopt;

@@ -54,6 +54,8 @@ public:
 
     // The test sink's raw volume per channel (65536 = 100 %), or nothing.
     [[nodiscard]] std::optional<std::vector<long>> SinkVolumes() const;
+    // The percent per channel as pactl prints it for the test sink.
+    [[nodiscard]] std::optional<std::vector<int>> SinkPercentsShown() const;
     [[nodiscard]] std::optional<bool> SinkMuted() const;
     bool SetSinkVolume(const std::vector<std::string>& perChannel) const;  // "30%", "20000", ...
     bool SetSinkMuted(bool muted) const;

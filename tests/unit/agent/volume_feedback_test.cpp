@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -38,8 +39,8 @@ struct VolumeFeedbackTest : ::testing::Test {
 TEST_F(VolumeFeedbackTest, AChangeShowsTheVolumeDisplaysAndPlaysTheSound) {
     ASSERT_EQ(LastAlpha(popups().soundMonitor), 0);
     rig.app->m_bVolumeDisplay = false;
-    rig.DeviceReports(false, 0.5599f);
-    EXPECT_EQ(rig.app->CurrentVolume(), 55) << "truncated, never rounded";
+    rig.DeviceReports(false, 0.5549f);
+    EXPECT_EQ(rig.app->CurrentVolume(), 55) << "the nearest whole point";
     EXPECT_TRUE(rig.app->m_bVolumeDisplay.load());
     EXPECT_TRUE(rig.app->m_bTrayRefresh.load());
     ASSERT_FALSE(rig.sounds.Played().empty());
@@ -52,12 +53,34 @@ TEST_F(VolumeFeedbackTest, AChangeShowsTheVolumeDisplaysAndPlaysTheSound) {
     EXPECT_GE(rig.workingSet.trims, 1);
 }
 
+// What the sound server stores for n % set with its own tools: n × 65536 /
+// 100, truncated, as a fraction of 65536 (70 % is 45875, 0.699997).
+float ServerScalarOfPercent(int n) { return static_cast<float>(n * 65536 / 100) / 65536.0f; }
+
+TEST_F(VolumeFeedbackTest, ALevelSetElsewhereReadsAsThatProgramShowsIt) {
+    const HWND h = rig.dlg->GetSafeHwnd();
+    // 0 is silence, which shows nothing at all.
+    for (int n = 1; n <= 100; ++n) {
+        SCOPED_TRACE(n);
+        rig.DeviceReports(false, ServerScalarOfPercent(n));
+        EXPECT_EQ(rig.app->CurrentVolume(), n);
+        EXPECT_EQ(rig.dlg->Volume().GetVolume(), n);
+        char text[16];
+        std::snprintf(text, sizeof text, "Vol %2d", n);
+        EXPECT_EQ(popups().soundMonitor.Text(), text);
+        rig.Tick(50);
+        ASSERT_TRUE(rig.tray.Icon(h, 0));
+        const std::string icon = "Tray/" + std::to_string(n * 9 / 100) + ".ico";
+        EXPECT_NE(rig.tray.Icon(h, 0)->icon.file.find(icon), std::string::npos) << rig.tray.Icon(h, 0)->icon.file;
+    }
+}
+
 TEST_F(VolumeFeedbackTest, WithNotifyVolumeOffOnlyTheStateAndTheSoundFollow) {
     rig.WriteSettings("[Settings]\nSkinName=Test.ini\nPlaySounds=1\nNotifyVolume=0\n");
     rig.app->m_bVolumeDisplay = false;
     const std::size_t played = rig.sounds.Played().size();
     rig.DeviceReports(false, 0.42f);
-    EXPECT_EQ(rig.app->CurrentVolume(), 41) << "the float nearest 0.42 lies just below it, and truncates";
+    EXPECT_EQ(rig.app->CurrentVolume(), 42) << "the float nearest 0.42 lies just below it, and still reads 42";
     EXPECT_TRUE(rig.app->m_bVolumeDisplay.load());
     EXPECT_EQ(rig.sounds.Played().size(), played + 1);
     rig.Tick(300);

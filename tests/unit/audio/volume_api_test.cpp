@@ -43,16 +43,40 @@ struct ScalarCase {
     int points;
 };
 
-TEST(VolumeApiEndpoint, VolumeAndPeakAreTruncatedNeverRounded) {
-    const ScalarCase cases[] = {{0.2999f, 29}, {0.499f, 49}, {0.999f, 99}, {0.0f, 0},
-                                {1.0f, 100},   {0.5f, 50},   {0.0099f, 0}, {0.755f, 75}};
+struct LevelCase {
+    float scalar;
+    int volume;  // the nearest whole point
+    int peak;    // truncated
+};
+
+TEST(VolumeApiEndpoint, VolumeReadsTheNearestPointAndPeaksAreTruncated) {
+    const LevelCase cases[] = {
+        {0.2999f, 30, 29}, {0.499f, 50, 49},  {0.999f, 100, 99}, {0.0f, 0, 0},     {1.0f, 100, 100},
+        {0.5f, 50, 50},    {0.0099f, 1, 0},   {0.755f, 76, 75},  {0.7549f, 75, 75}, {0.0049f, 0, 0},
+        {0.994f, 99, 99},  {0.9951f, 100, 99},
+    };
     Rig rig(AudioPath::Endpoint);
     ASSERT_TRUE(rig.api->Initialize(nullptr));
     for (const auto& c : cases) {
         rig.endpoint->scalar = c.scalar;
         rig.endpoint->peak = c.scalar;
-        EXPECT_EQ(rig.api->GetVolume(), c.points) << "scalar " << c.scalar;
-        EXPECT_EQ(rig.api->GetPeak(), c.points) << "peak " << c.scalar;
+        EXPECT_EQ(rig.api->GetVolume(), c.volume) << "scalar " << c.scalar;
+        EXPECT_EQ(rig.api->GetPeak(), c.peak) << "peak " << c.scalar;
+    }
+}
+
+TEST(VolumeApiEndpoint, EveryPercentReadsBackWholeWhoeverSetIt) {
+    Rig rig(AudioPath::Endpoint);
+    ASSERT_TRUE(rig.api->Initialize(nullptr));
+    for (int n = 0; n <= 100; ++n) {
+        // The sound server's tools store n % as n × 65536 / 100, truncated:
+        // 70 % is 45875, a scalar of 0.699997.
+        rig.endpoint->scalar = static_cast<float>(n * 65536 / 100) / 65536.0f;
+        EXPECT_EQ(rig.api->GetVolume(), n) << "set elsewhere to " << n << " %";
+        EXPECT_EQ(CVolumeAPI::VolumePoints(rig.endpoint->scalar), n);
+        rig.endpoint->scalar = 0.5f;
+        rig.api->SetVolume(n);
+        EXPECT_EQ(rig.api->GetVolume(), n) << "set here to " << n;
     }
 }
 
