@@ -129,6 +129,9 @@ BOOL CVolumeSliderDlg::OnInitDialog() {
 
     m_bAppearing = 1;
     SetTimer(slider::TIMER_SLIDER_APPEAR, kFadeTickMs);
+    // The first step at once, as the background takes its own: both windows
+    // show together and run their hold cycles in step.
+    AppearTick();
     return TRUE;
 }
 

@@ -77,10 +77,7 @@ TEST(BrevVolumeStart, TitleLayersAndFirstFrame) {
     EXPECT_EQ(rig.SliderLayer().zOrder, kLayerOnTop);
     EXPECT_EQ(rig.BackLayer().options.input, LayerInput::Controls);
     EXPECT_EQ(rig.SliderLayer().options.input, LayerInput::Controls);
-    // Invisible until the first tick, fully opaque right after it.
-    EXPECT_EQ(rig.BackAlpha(), 0);
-    EXPECT_EQ(rig.SliderAlpha(), 0);
-    rig.Tick(10);
+    // Fully opaque at once: the first frame is the whole picture.
     EXPECT_EQ(rig.BackAlpha(), 255);
     EXPECT_EQ(rig.SliderAlpha(), 255);
     const QImage back = ApplyConstantAlpha(rig.BackLayer().Last()->surface, 255);
@@ -117,7 +114,7 @@ TEST(BrevVolumeStart, TheRunningCopyComesForwardWithoutRestarting) {
     EXPECT_EQ(rig.SliderLayer().zOrders, std::vector<int>{kLayerOnTop});
     EXPECT_EQ(rig.BackLayer().position, where);
     // The hold cycle carries on where it was: the fade still starts at 1 s.
-    rig.Tick(500);
+    rig.Tick(490);
     EXPECT_FALSE(rig.clock.IsRunning({rig.dlg->GetSafeHwnd(), TIMER_FADE_OUT}));
     rig.Tick(10);
     EXPECT_TRUE(rig.clock.IsRunning({rig.dlg->GetSafeHwnd(), TIMER_FADE_OUT}));
@@ -444,14 +441,14 @@ TEST(BrevVolumeCycle, TimersRunWithTheirIds) {
     ASSERT_TRUE(rig.Start());
     const HWND back = rig.dlg->GetSafeHwnd();
     const HWND front = rig.Slider().GetSafeHwnd();
-    EXPECT_EQ(rig.clock.IntervalOf({back, 16}), 10u);
-    EXPECT_EQ(rig.clock.IntervalOf({front, 0x400010}), 10u);
-    rig.Tick(10);
+    // The appear step ran at start; the hold cycles run.
     EXPECT_EQ(rig.clock.IntervalOf({back, 48}), 100u);
     EXPECT_EQ(rig.clock.IntervalOf({front, 0x400030}), 100u);
     EXPECT_FALSE(rig.clock.IsRunning({back, 16}));
     EXPECT_FALSE(rig.clock.IsRunning({front, 0x400010}));
-    rig.Tick(1000);
+    rig.Tick(990);
+    EXPECT_FALSE(rig.clock.IsRunning({back, 32}));
+    rig.Tick(10);
     EXPECT_EQ(rig.clock.IntervalOf({back, 32}), 10u);
     EXPECT_EQ(rig.clock.IntervalOf({front, 0x400020}), 10u);
 }
