@@ -37,6 +37,7 @@ public:
     // FALSE, and nothing changes, when `scalar` is outside 0..1 or no device
     // is bound. Keeps the balance between channels.
     virtual BOOL SetScalar(float scalar) = 0;
+    // One step (volume_scale.h) up or down, in whole server units.
     virtual void StepUp() = 0;
     virtual void StepDown() = 0;
     [[nodiscard]] virtual BOOL GetMute() const = 0;
@@ -52,8 +53,5 @@ public:
 
 // The sound server's default sink, through libpulse.
 std::unique_ptr<IEndpoint> CreatePulseEndpoint();
-
-// Size of one volume step of the newer path, as a fraction of full volume.
-inline constexpr float kEndpointStep = 0.02f;
 
 }  // namespace brev::audio

@@ -1,5 +1,7 @@
 #include "platform/audio/fake_endpoint.h"
 
+#include "platform/audio/volume_scale.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -21,12 +23,12 @@ BOOL FakeEndpoint::SetScalar(float value) {
 
 void FakeEndpoint::StepUp() {
     ++stepUpCalls;
-    scalar = std::min(1.0f, scalar + kEndpointStep);
+    scalar = ScalarOfRaw(StepUpFrom(RawVolumeOf(scalar)));
 }
 
 void FakeEndpoint::StepDown() {
     ++stepDownCalls;
-    scalar = std::max(0.0f, scalar - kEndpointStep);
+    scalar = ScalarOfRaw(StepDownFrom(RawVolumeOf(scalar)));
 }
 
 void FakeEndpoint::SetMute(BOOL mute) {

@@ -208,7 +208,9 @@ public:
     void WaitForFirstReport();
 
     // --- user-interface side: never blocks on the pulse thread ---
-    BOOL RequestVolume(float scalar, bool relative);
+    BOOL RequestVolume(float scalar);
+    // +1 one step up, -1 one step down.
+    void RequestStep(int direction);
     void RequestMute(bool mute);
     void NotePeakRead();
 
@@ -316,12 +318,11 @@ void Core::SignalFirstReport() {
     m_firstCv.notify_all();
 }
 
-BOOL Core::RequestVolume(float value, bool relative) {
+BOOL Core::RequestVolume(float value) {
     std::uint32_t epoch = 0;
     {
         std::lock_guard lock(m_cacheMutex);
         if (!bound.load()) return FALSE;
-        if (relative) value = std::clamp(scalar.load() + value, 0.0f, 1.0f);
         // What the server will report for it, so reads agree before and after.
         value = ScalarOfRaw(RawOf(value));
         ++m_pendingWrites;
@@ -330,6 +331,23 @@ BOOL Core::RequestVolume(float value, bool relative) {
     }
     Enqueue({Command::Kind::SetVolume, value, false, epoch});
     return TRUE;
+}
+
+void Core::RequestStep(int direction) {
+    std::uint32_t epoch = 0;
+    float value = 0.0f;
+    {
+        std::lock_guard lock(m_cacheMutex);
+        if (!bound.load()) return;
+        // In whole server units from the level the last write left: a
+        // fraction rounded on each step would creep one way.
+        const std::uint32_t raw = RawOf(scalar.load());
+        value = ScalarOfRaw(direction > 0 ? StepUpFrom(raw) : StepDownFrom(raw));
+        ++m_pendingWrites;
+        scalar.store(value);
+        epoch = m_epoch;
+    }
+    Enqueue({Command::Kind::SetVolume, value, false, epoch});
 }
 
 void Core::RequestMute(bool mute) {
@@ -674,10 +692,10 @@ public:
     [[nodiscard]] float GetScalar() const override { return m_core ? m_core->scalar.load() : 0.0f; }
     BOOL SetScalar(float value) override;
     void StepUp() override {
-        if (m_core) m_core->RequestVolume(kEndpointStep, true);
+        if (m_core) m_core->RequestStep(+1);
     }
     void StepDown() override {
-        if (m_core) m_core->RequestVolume(-kEndpointStep, true);
+        if (m_core) m_core->RequestStep(-1);
     }
     [[nodiscard]] BOOL GetMute() const override { return m_core && m_core->muted.load() ? TRUE : FALSE; }
     void SetMute(BOOL mute) override {
@@ -721,7 +739,7 @@ BOOL PulseEndpoint::Initialize(ChangeCallback onChange) {
 
 BOOL PulseEndpoint::SetScalar(float value) {
     if (!m_core || !(value >= 0.0f && value <= 1.0f)) return FALSE;
-    return m_core->RequestVolume(value, false);
+    return m_core->RequestVolume(value);
 }
 
 float PulseEndpoint::GetPeak() {

@@ -19,6 +19,19 @@ inline constexpr std::uint32_t kNormalVolume = 0x10000;
 
 // The server units of a scalar, to the nearest unit, within 0..normal. NaN
 // gives 0.
+// One volume step of the newer path, in server units: the nearest to 2 %.
+// Steps are whole units, so a step down after a step up lands exactly where
+// the level was (unless the step up stopped at full volume).
+inline constexpr std::uint32_t kEndpointStepUnits = 1311;
+
+constexpr std::uint32_t StepUpFrom(std::uint32_t raw) {
+    return raw >= kNormalVolume - kEndpointStepUnits ? kNormalVolume : raw + kEndpointStepUnits;
+}
+
+constexpr std::uint32_t StepDownFrom(std::uint32_t raw) {
+    return raw <= kEndpointStepUnits ? 0 : raw - kEndpointStepUnits;
+}
+
 constexpr std::uint32_t RawVolumeOf(float scalar) {
     const double units = static_cast<double>(scalar) * kNormalVolume;
     if (!(units > 0.0)) return 0;

@@ -153,6 +153,24 @@ TEST_F(EndpointTest, StepsMoveTwoPointsAndKeepTheBalance) {
     EXPECT_NEAR(static_cast<double>(v[1]) / static_cast<double>(v[0]), 0.5, 0.01) << "balance kept";
 }
 
+TEST_F(EndpointTest, StepPairsComeBackToTheSameRawVolume) {
+    ASSERT_TRUE(server.SetSinkVolume({"50%"}));  // 32768
+    CVolumeAPI api(kEndpoint);
+    NoticeRecorder notices(api);
+    ASSERT_TRUE(api.Initialize(nullptr));
+    for (int pair = 0; pair < 500; ++pair) {
+        api.VolumeUp();
+        api.VolumeDown();
+    }
+    EXPECT_EQ(api.GetVolume(), 50);
+    // Written in order: once the mute is through, so is every step.
+    api.SetMute(TRUE);
+    ASSERT_TRUE(WaitFor([&] { return server.SinkMuted() == true; }));
+    const auto raw = server.SinkVolumes();
+    ASSERT_TRUE(raw);
+    EXPECT_EQ(*raw, (std::vector<long>{32768, 32768})) << "500 pairs of steps drifted";
+}
+
 TEST_F(EndpointTest, ALeftToneMovesTheLeftPeakOnly) {
     TempDir dir;
     const std::string tone = dir.file("left.wav");

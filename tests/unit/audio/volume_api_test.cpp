@@ -107,10 +107,10 @@ TEST(VolumeApiEndpoint, StepsAndMuteGoToTheDevice) {
     ASSERT_TRUE(rig.api->Initialize(nullptr));
     rig.endpoint->scalar = 0.5f;
     rig.api->VolumeUp();
-    EXPECT_FLOAT_EQ(rig.endpoint->scalar, 0.52f);
+    EXPECT_EQ(rig.api->GetVolume(), 52);
     rig.api->VolumeDown();
     rig.api->VolumeDown();
-    EXPECT_FLOAT_EQ(rig.endpoint->scalar, 0.48f);
+    EXPECT_EQ(rig.api->GetVolume(), 48);
     EXPECT_EQ(rig.endpoint->stepUpCalls, 1);
     EXPECT_EQ(rig.endpoint->stepDownCalls, 2);
 
@@ -119,6 +119,35 @@ TEST(VolumeApiEndpoint, StepsAndMuteGoToTheDevice) {
     rig.api->SetMute(FALSE);
     EXPECT_EQ(rig.api->GetMute(), FALSE);
     EXPECT_EQ(rig.endpoint->setMuteCalls, (std::vector<BOOL>{TRUE, FALSE}));
+}
+
+TEST(VolumeApiEndpoint, AStepDownAfterAStepUpComesBackToTheSameLevel) {
+    Rig rig(AudioPath::Endpoint);
+    ASSERT_TRUE(rig.api->Initialize(nullptr));
+    // 50 %, and 29 % and 71 % as the sound server's tools store them.
+    for (const float start : {0.5f, 19005.0f / 65536.0f, 46530.0f / 65536.0f}) {
+        rig.endpoint->scalar = start;
+        for (int pair = 0; pair < 500; ++pair) {
+            rig.api->VolumeUp();
+            rig.api->VolumeDown();
+        }
+        EXPECT_EQ(rig.endpoint->scalar, start) << "no drift over 500 pairs";
+        for (int i = 0; i < 7; ++i) rig.api->VolumeUp();
+        for (int i = 0; i < 7; ++i) rig.api->VolumeDown();
+        EXPECT_EQ(rig.endpoint->scalar, start) << "nor over runs of steps";
+    }
+    // At the ends a step stops at silence or full volume.
+    rig.endpoint->scalar = 0.01f;
+    rig.api->VolumeDown();
+    EXPECT_EQ(rig.endpoint->scalar, 0.0f);
+    rig.api->VolumeDown();
+    EXPECT_EQ(rig.endpoint->scalar, 0.0f);
+    rig.endpoint->scalar = 0.99f;
+    rig.api->VolumeUp();
+    EXPECT_EQ(rig.endpoint->scalar, 1.0f);
+    rig.api->VolumeUp();
+    EXPECT_EQ(rig.endpoint->scalar, 1.0f);
+    EXPECT_EQ(rig.api->GetVolume(), 100);
 }
 
 TEST(VolumeApiEndpoint, ChannelPeaksComeFromTheLastUpdate) {
