@@ -2,7 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <climits>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "agent/agent_texts.h"
 #include "agent/brev_app.h"
@@ -40,6 +43,16 @@ bool FileExists(const std::string& path) {
 std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
 bool Started(UINT execResult) { return execResult > 31; }
+
+// The level a volume message carries, judged on the whole wParam: a value
+// that does not fit an int is no level (2^63 must not become 0).
+std::optional<int> LevelOf(WPARAM wParam) {
+    const auto value = static_cast<std::intptr_t>(wParam);
+    if (value < INT_MIN || value > INT_MAX) return std::nullopt;
+    return static_cast<int>(value);
+}
+
+constexpr WPARAM kStep = static_cast<WPARAM>(-1);
 
 }  // namespace
 
@@ -125,7 +138,7 @@ BOOL CBrevDlg::OnInitDialog() {
 }
 
 BOOL CBrevDlg::PreTranslateMessage(MSG* msg) {
-    const int level = static_cast<int>(static_cast<std::intptr_t>(msg->wParam));
+    const std::optional<int> level = LevelOf(msg->wParam);
     switch (msg->message) {
     case WM_AGENT_RELOAD:
         Reload();
@@ -137,12 +150,12 @@ BOOL CBrevDlg::PreTranslateMessage(MSG* msg) {
         OnMuteChanged(0, 0);
         break;
     case WM_AGENT_VOLUME_UP:
-        if (level == -1) m_volume.VolumeUp();
-        else m_volume.SetVolume(level);
+        if (msg->wParam == kStep) m_volume.VolumeUp();
+        else if (level) m_volume.SetVolume(*level);
         break;
     case WM_AGENT_VOLUME_DOWN:
-        if (level == -1) m_volume.VolumeDown();
-        else m_volume.SetVolume(level);
+        if (msg->wParam == kStep) m_volume.VolumeDown();
+        else if (level) m_volume.SetVolume(*level);
         break;
     case WM_AGENT_MUTE:
         m_volume.SetMute(TRUE);

@@ -18,6 +18,10 @@ BOOL CBrevVolCtrlApp::InitInstance() {
     }
     const VolumeCommand cmd = ParseVolumeCommand(m_lpCmdLine);
     const auto level = static_cast<WPARAM>(static_cast<std::intptr_t>(cmd.value));
+    const bool volumeSwitch = cmd.switchWord == "-VU" || cmd.switchWord == "-VD";
+    // A level no volume can have is refused, as the agent refuses -5: nothing
+    // changes, and the command still counts as done.
+    if (volumeSwitch && cmd.valueOutOfRange) return TRUE;
     if (cmd.switchWord == "-VU") return m_windows.PostMessageA(agent, WM_AGENT_VOLUME_UP, level, 0);
     if (cmd.switchWord == "-VD") return m_windows.PostMessageA(agent, WM_AGENT_VOLUME_DOWN, level, 0);
     if (cmd.switchWord == "-VM") return m_windows.PostMessageA(agent, WM_AGENT_MUTE, 0, 0);

@@ -1,6 +1,10 @@
 #include "volctrl/volume_command.h"
 
+#include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace brev {
@@ -13,9 +17,22 @@ VolumeCommand ParseVolumeCommand(const std::string& commandLine) {
     VolumeCommand cmd;
     // The word buffer holds the whole line, so a long word is read whole.
     std::vector<char> word(line.size() + 1, '\0');
-    int value = -1;
-    if (std::sscanf(line.c_str(), "%s %d", word.data(), &value) >= 1) cmd.switchWord = word.data();
-    cmd.value = value;
+    int wordEnd = 0;
+    if (std::sscanf(line.c_str(), "%s%n", word.data(), &wordEnd) < 1) return cmd;
+    cmd.switchWord = word.data();
+    // The number is read with a range check: scanf's %d gives no defined
+    // result for a number that does not fit.
+    const char* rest = line.c_str() + wordEnd;
+    while (std::isspace(static_cast<unsigned char>(*rest))) ++rest;
+    char* end = nullptr;
+    errno = 0;
+    const long long number = std::strtoll(rest, &end, 10);
+    if (end == rest) return cmd;  // no number: the value stays -1
+    if (errno == ERANGE || number < INT_MIN || number > INT_MAX) {
+        cmd.valueOutOfRange = true;
+        return cmd;
+    }
+    cmd.value = static_cast<int>(number);
     return cmd;
 }
 

@@ -96,6 +96,21 @@ TEST_F(AgentIntegrationTest, VolCtrlSetsTheVolumeAndThePopupFadesInAtItsPlaceAnd
     EXPECT_TRUE(CornerReads("Volume 70", &seen)) << "the popup read" << seen;
 }
 
+TEST_F(AgentIntegrationTest, LevelsThatDoNotFitAnIntLeaveTheVolumeAlone) {
+    s.WriteSettings("[Settings]\nSkinName=Nocturne.ini\n");
+    ASSERT_TRUE(s.StartAgent());
+    ASSERT_EQ(s.SinkPercent(), 30);
+    // Cut to 32 bits they would set 0 %, 40 % and step.
+    ASSERT_TRUE(s.PostToAgent(WM_AGENT_VOLUME_UP, static_cast<long long>(1ULL << 63)));
+    ASSERT_TRUE(s.PostToAgent(WM_AGENT_VOLUME_DOWN, 0x100000028LL));
+    ASSERT_EQ(s.VolCtrl({"-VU", "4294967336"}), 0);
+    ASSERT_EQ(s.VolCtrl({"-VD", "99999999999999999999"}), 0);
+    // Handled in order: once the mute is through, so is everything before it.
+    ASSERT_EQ(s.VolCtrl({"-VM"}), 0);
+    ASSERT_TRUE(WaitFor([&] { return s.pulse.SinkMuted() == std::optional<bool>(true); }));
+    EXPECT_EQ(s.SinkPercent(), 30);
+}
+
 TEST_F(AgentIntegrationTest, MutingShowsTheMutePicture) {
     s.WriteSettings("[Settings]\nSkinName=Nocturne.ini\nPosition=BottomRight\n");
     ASSERT_TRUE(s.StartAgent());

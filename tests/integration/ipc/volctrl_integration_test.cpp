@@ -45,6 +45,21 @@ TEST_F(VolCtrlIntegrationTest, UnknownSwitchesPostNothingAndFail) {
     EXPECT_EQ(all[0].message, 0xC060u);
 }
 
+TEST_F(VolCtrlIntegrationTest, ANumberThatDoesNotFitIsRefusedAndNothingIsPosted) {
+    auto receiver = StartReceiver();
+    for (const char* number : {"4294967336", "99999999999999999999", "-4294967296"}) {
+        EXPECT_EQ(RunVolCtrl({"-VU", number}), 0) << number;
+        EXPECT_EQ(RunVolCtrl({"-VD", number}), 0) << number;
+    }
+    // A final good command proves the ones before would have arrived by now.
+    EXPECT_EQ(RunVolCtrl({"-VU", "2147483647"}), 0);
+    ASSERT_TRUE(WaitForReceived(1));
+    const auto all = ReadReceived();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].message, 0xC050u);
+    EXPECT_EQ(all[0].wParam, 2147483647);
+}
+
 TEST_F(VolCtrlIntegrationTest, HelpGoesToStandardErrorWithoutADisplay) {
     auto receiver = StartReceiver();
     std::string out;

@@ -2,11 +2,36 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "common/messages/program_messages.h"
 #include "tests/unit/agent/agent_rig.h"
 
 namespace brev::test {
 namespace {
+
+TEST(AgentMessagesTest, ALevelThatDoesNotFitAnIntChangesNothing) {
+    AgentRig rig;
+    rig.WriteSkin();
+    rig.WriteSettings("[Settings]\nSkinName=Test.ini\n");
+    ASSERT_TRUE(rig.Start());
+    // Cut to 32 bits these would read 0, 40 and -1 (a step).
+    for (const WPARAM w : {WPARAM{1} << 63, WPARAM{0x100000028}, WPARAM{0xFFFFFFFF}}) {
+        rig.dlg->PostMessage(WM_AGENT_VOLUME_UP, w);
+        rig.dlg->PostMessage(WM_AGENT_VOLUME_DOWN, w);
+    }
+    PumpPostedMessages();
+    EXPECT_TRUE(rig.endpoint->setScalarCalls.empty());
+    EXPECT_EQ(rig.endpoint->stepUpCalls, 0);
+    EXPECT_EQ(rig.endpoint->stepDownCalls, 0);
+    // The smallest and largest int still go to the device, which refuses them.
+    rig.dlg->PostMessage(WM_AGENT_VOLUME_UP, static_cast<WPARAM>(std::intptr_t{INT32_MIN}));
+    rig.dlg->PostMessage(WM_AGENT_VOLUME_UP, WPARAM{INT32_MAX});
+    rig.dlg->PostMessage(WM_AGENT_VOLUME_UP, 35);
+    PumpPostedMessages();
+    EXPECT_EQ(rig.endpoint->setScalarCalls, (std::vector<float>{0.35f}));
+}
 
 TEST(AgentMessagesTest, VolumeMessagesDriveTheDeviceOnlyWhenPosted) {
     AgentRig rig;

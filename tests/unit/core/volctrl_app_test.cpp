@@ -33,6 +33,10 @@ TEST(VolCtrlAppTest, EachCommandLinePostsItsMessageOrNothing) {
         {"-VU -1", WM_AGENT_VOLUME_UP, kMinusOne, TRUE, false},
         {"-VU -5", WM_AGENT_VOLUME_UP, static_cast<WPARAM>(-5), TRUE, false},
         {"-VM 5", WM_AGENT_MUTE, 0, TRUE, false},
+        // Refused like -5, but here: nothing is posted, nothing changes.
+        {"-VU 4294967336", std::nullopt, 0, TRUE, false},
+        {"-VD 99999999999999999999", std::nullopt, 0, TRUE, false},
+        {"-VM 99999999999999999999", WM_AGENT_MUTE, 0, TRUE, false},
         {"-vum", WM_AGENT_UNMUTE, 0, TRUE, false},
         {"  -VD", WM_AGENT_VOLUME_DOWN, kMinusOne, TRUE, false},
         {"-VUMX", std::nullopt, 0, FALSE, false},

@@ -40,6 +40,33 @@ TEST(VolumeCommandTest, ParsesLikeScanfOfAWordAndANumber) {
     }
 }
 
+TEST(VolumeCommandTest, ANumberThatDoesNotFitAnIntIsNoLevel) {
+    struct Case {
+        const char* line;
+        int value;
+        bool outOfRange;
+    };
+    const Case cases[] = {
+        {"-VU 2147483647", 2147483647, false},
+        {"-VU -2147483648", -2147483647 - 1, false},
+        {"-VU 2147483648", -1, true},
+        {"-VU -2147483649", -1, true},
+        {"-VU 4294967336", -1, true},  // 2^32 + 40: not 40
+        {"-VU 4294967295", -1, true},
+        {"-VD 99999999999999999999", -1, true},
+        {"-VD -99999999999999999999", -1, true},
+        {"-VU 4294967336abc", -1, true},
+        {"-VU 000000000000000000040", 40, false},
+        {"-VU abc", -1, false},
+        {"-VU -", -1, false},
+    };
+    for (const Case& c : cases) {
+        const VolumeCommand cmd = ParseVolumeCommand(c.line);
+        EXPECT_EQ(cmd.value, c.value) << '"' << c.line << '"';
+        EXPECT_EQ(cmd.valueOutOfRange, c.outOfRange) << '"' << c.line << '"';
+    }
+}
+
 TEST(VolumeCommandTest, ALongWordIsReadWhole) {
     const std::string longWord(5000, 'X');
     EXPECT_EQ(ParseVolumeCommand(longWord + " 4").switchWord, longWord);
