@@ -375,7 +375,10 @@ void CSkinDialog::RenderFrame(int offset) {
     if (m_pImage && !m_pImage->isNull() && !m_surface.isNull()) {
         const QRect whole = m_pImage->rect();
         QRect source;
+        const bool fromRight =
+            m_variant.meterFollowsFlip && (m_strFlip == kFlipHorizontal || m_strFlip == kFlipBoth);
         if (m_nAnimMode == AnimMode::Frames) source = QRect(0, offset, m_nImageWidth, m_nFrameSize).intersected(whole);
+        else if (offset > 0 && fromRight) source = QRect(m_nImageWidth - offset, 0, offset, m_nImageHeight).intersected(whole);
         else if (offset > 0) source = QRect(0, 0, offset, m_nImageHeight).intersected(whole);
         if (!source.isEmpty()) {
             const int top = m_nAnimMode == AnimMode::Frames ? source.top() - offset : source.top();

@@ -61,13 +61,16 @@ struct SkinVariant {
     bool clearsVolumeDisplay = true;
     bool trimsWorkingSet = true;
     LayerInput input = LayerInput::ClickThrough;
+    // A meter picture mirrored left to right grows from its right edge, so
+    // a mirrored twin of a left meter fills towards the left.
+    bool meterFollowsFlip = false;
 
     static SkinVariant Agent() { return {}; }
     static SkinVariant Meters() {
-        return {FadeIn::Gradual, {kLayerNormal, kLayerOnTop, kLayerBelow}, false, false, false, LayerInput::Mouse};
+        return {FadeIn::Gradual, {kLayerNormal, kLayerOnTop, kLayerBelow}, false, false, false, LayerInput::Mouse, true};
     }
     static SkinVariant Slider() {
-        return {FadeIn::Instant, {kLayerOnTop, kLayerNormal, kLayerBelow}, false, false, false, LayerInput::Controls};
+        return {FadeIn::Instant, {kLayerOnTop, kLayerNormal, kLayerBelow}, false, false, false, LayerInput::Controls, false};
     }
 };
 

@@ -35,6 +35,8 @@ struct LayerMouseEvent {
     int y = 0;
     int button = 0;  // 1 left, 2 right, 3 middle; 0 for moves
     int wheel = 0;   // Wheel: eighths of a degree, positive away from the user (120 a notch)
+    int screenX = 0;  // the same point on the screen
+    int screenY = 0;
 };
 
 struct LayerKeyEvent {

@@ -115,15 +115,17 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override { Report(LayerMouseEvent::Release, e, ButtonNumber(e->button())); }
     void enterEvent(QEnterEvent* e) override {
         const QPoint at = e->position().toPoint();
-        if (mouse) mouse({LayerMouseEvent::Enter, at.x(), at.y(), 0, 0});
+        const QPoint onScreen = e->globalPosition().toPoint();
+        if (mouse) mouse({LayerMouseEvent::Enter, at.x(), at.y(), 0, 0, onScreen.x(), onScreen.y()});
     }
     void leaveEvent(QEvent*) override {
-        if (mouse) mouse({LayerMouseEvent::Leave, 0, 0, 0, 0});
+        if (mouse) mouse({LayerMouseEvent::Leave, 0, 0, 0, 0, 0, 0});
     }
     void wheelEvent(QWheelEvent* e) override {
         const int delta = e->angleDelta().y() != 0 ? e->angleDelta().y() : e->angleDelta().x();
         const QPoint at = e->position().toPoint();
-        if (mouse && delta != 0) mouse({LayerMouseEvent::Wheel, at.x(), at.y(), 0, delta});
+        const QPoint onScreen = e->globalPosition().toPoint();
+        if (mouse && delta != 0) mouse({LayerMouseEvent::Wheel, at.x(), at.y(), 0, delta, onScreen.x(), onScreen.y()});
         e->accept();
     }
     void keyPressEvent(QKeyEvent* e) override {
@@ -151,7 +153,8 @@ private:
     void Report(LayerMouseEvent::Kind kind, QMouseEvent* e, int button) {
         if (!mouse) return;
         const QPoint at = e->position().toPoint();
-        mouse({kind, at.x(), at.y(), button, 0});
+        const QPoint onScreen = e->globalPosition().toPoint();
+        mouse({kind, at.x(), at.y(), button, 0, onScreen.x(), onScreen.y()});
     }
 
     LayerInput m_input;

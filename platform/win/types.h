@@ -56,6 +56,22 @@ struct NMHDR {
 constexpr WORD LOWORD(std::uintptr_t v) { return static_cast<WORD>(v & 0xFFFF); }
 constexpr WORD HIWORD(std::uintptr_t v) { return static_cast<WORD>((v >> 16) & 0xFFFF); }
 constexpr WPARAM MAKEWPARAM(WORD lo, WORD hi) { return static_cast<WPARAM>(lo) | (static_cast<WPARAM>(hi) << 16); }
+// A window's pending move, for WM_WINDOWPOSCHANGING and WM_WINDOWPOSCHANGED;
+// lParam points at it.
+struct WINDOWPOS {
+    HWND hwnd = nullptr;
+    int x = 0;
+    int y = 0;
+    int cx = 0;
+    int cy = 0;
+    UINT flags = 0;
+};
+
+// Hit-test answers of WM_NCHITTEST.
+inline constexpr LRESULT HTCLIENT = 1;
+inline constexpr LRESULT HTCAPTION = 2;
+// Mouse-message key state (MK_LBUTTON is below).
+inline constexpr WPARAM MK_RBUTTON = 0x0002;
 
 // A point in a mouse message's lParam: x in the low word, y in the high word,
 // each a signed 16-bit number (a captured pointer may lie left of or above
@@ -86,7 +102,9 @@ inline constexpr UINT WM_CLOSE = 0x0010;
 inline constexpr UINT WM_QUIT = 0x0012;
 inline constexpr UINT WM_ERASEBKGND = 0x0014;
 inline constexpr UINT WM_WINDOWPOSCHANGING = 0x0046;
+inline constexpr UINT WM_WINDOWPOSCHANGED = 0x0047;
 inline constexpr UINT WM_NOTIFY = 0x004E;
+inline constexpr UINT WM_NCHITTEST = 0x0084;
 inline constexpr UINT WM_GETDLGCODE = 0x0087;
 inline constexpr UINT WM_KEYDOWN = 0x0100;
 inline constexpr UINT WM_INITDIALOG = 0x0110;
@@ -112,6 +130,11 @@ inline constexpr UINT WM_HOTKEY = 0x0312;
 inline constexpr UINT MM_MIXM_CONTROL_CHANGE = 0x03D1;
 inline constexpr UINT WM_USER = 0x0400;
 inline constexpr UINT WM_APP = 0x8000;
+// Asks a dialog to move back inside the desktop's work area.
+inline constexpr UINT DM_REPOSITION = WM_USER + 2;
+// Posted to a window of another program to bring it to the front, as a
+// program that runs once does when it is started again.
+inline constexpr UINT WM_BRING_FORWARD = 0x8FF0;
 
 // Keys a control handles itself (virtual-key codes).
 inline constexpr UINT VK_TAB = 0x09;

@@ -14,4 +14,6 @@ BOOL PostMessageA(IPeerWindows& peers, HWND hwnd, UINT message, WPARAM wParam, L
     return window_table::Post(hwnd, message, wParam, lParam);
 }
 
+BOOL BringWindowForward(IPeerWindows& peers, HWND hwnd) { return PostMessageA(peers, hwnd, WM_BRING_FORWARD, 0, 0); }
+
 }  // namespace brev

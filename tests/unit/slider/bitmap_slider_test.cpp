@@ -201,7 +201,7 @@ TEST(BitmapSliderMouse, HoverInAndOut) {
     rig.MoveTo(60, 10);
     EXPECT_TRUE(rig.hover);
     // Off the control onto its parent's own pixels.
-    rig.input.OnMouse({LayerMouseEvent::Move, 230, 230, 0, 0});
+    rig.input.OnMouse({LayerMouseEvent::Move, 230, 230, 0, 0, 0, 0});
     EXPECT_FALSE(rig.hover);
 }
 

@@ -129,7 +129,7 @@ struct SliderRig {
 
     // Mouse events in the parent's layer, given in the control's pixels.
     void Mouse(LayerMouseEvent::Kind kind, int x, int y, int button = 0) {
-        input.OnMouse({kind, x + 10, y + 5, button, 0});
+        input.OnMouse({kind, x + 10, y + 5, button, 0, 0, 0});
     }
     void Press(int x, int y) { Mouse(LayerMouseEvent::Press, x, y, 1); }
     void MoveTo(int x, int y) { Mouse(LayerMouseEvent::Move, x, y); }

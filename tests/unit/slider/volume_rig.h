@@ -137,11 +137,11 @@ public:
 
     // The pointer in the slider window's layer, in that window's pixels.
     void SliderMouse(LayerMouseEvent::Kind kind, int x, int y, int button = 0, int wheel = 0) {
-        SliderLayer().mouse({kind, x, y, button, wheel});
+        SliderLayer().mouse({kind, x, y, button, wheel, 0, 0});
         PumpPostedMessages();
     }
     void BackMouse(LayerMouseEvent::Kind kind, int x, int y) {
-        BackLayer().mouse({kind, x, y, 0, 0});
+        BackLayer().mouse({kind, x, y, 0, 0, 0, 0});
         PumpPostedMessages();
     }
     void Key(UINT vk) {

@@ -1,0 +1,61 @@
+#include "meters/brev_meters_app.h"
+
+#include "common/messages/program_messages.h"
+#include "common/settings/settings.h"
+#include "meters/brev_meters_dlg.h"
+#include "meters/meters_texts.h"
+#include "meters/skin/meter_skin.h"
+#include "meters/skin/meter_skin_keys.h"
+#include "platform/msgbox/message_box.h"
+#include "platform/version/os_version.h"
+#include "platform/window/dialog.h"
+#include "platform/window/find_window.h"
+
+namespace brev::meters {
+
+CBrevMetersApp::CBrevMetersApp(MetersServices& services)
+    : m_services(services), m_context{services.timers, *this, services.layers, services.screen} {}
+
+CBrevMetersApp::~CBrevMetersApp() = default;
+
+BOOL CBrevMetersApp::PrepareStart() {
+    // One meters window per user: a second start brings the first one
+    // forward and ends.
+    if (HWND running = FindWindowA(m_services.peers, kDialogClass, kMetersTitle)) {
+        BringWindowForward(m_services.peers, running);
+        return FALSE;
+    }
+    OSVERSIONINFOA version;
+    GetVersionExA(&version);
+    if (version.dwMajorVersion < 6) {
+        MessageBox(kNotVistaText, MB_OK);
+        return FALSE;
+    }
+    // The meters write their place as they move, so they keep a settings
+    // file even before the settings program has made one.
+    m_settings.SetFilePath(settings::SettingsFilePath(m_services.installFolder).c_str());
+    LoadMeterSkinPath();
+    return TRUE;
+}
+
+void CBrevMetersApp::LoadMeterSkinPath() {
+    const std::string name = m_settings.ReadString(settings::kSectionMeterSettings, kSkinName, "");
+    m_meterSkin.SetFilePath(MeterSkinFilePath(m_services.installFolder, name).c_str());
+}
+
+BOOL CBrevMetersApp::InitInstance() {
+    if (!PrepareStart()) return FALSE;
+    CBrevMetersDlg dlg(*this);
+    SetMainWnd(&dlg);
+    m_mainDlg = &dlg;
+    dlg.DoModal();
+    m_mainDlg = nullptr;
+    SetMainWnd(nullptr);
+    return FALSE;
+}
+
+int CBrevMetersApp::MessageBox(const std::string& text, UINT type) {
+    return m_services.messageBox.MessageBox(text, m_services.programName, type);
+}
+
+}  // namespace brev::meters

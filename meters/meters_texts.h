@@ -1,0 +1,39 @@
+#pragma once
+// The meters program's words and numbers: its menu, its messages, its timer.
+
+#include "platform/win/types.h"
+
+namespace brev::meters {
+
+// Context menu commands.
+inline constexpr UINT ID_METERS_TITLE = 32778;
+inline constexpr UINT ID_STAY_ON_TOP = 32777;
+inline constexpr UINT ID_LOCK_POSITION = 32775;
+inline constexpr UINT ID_STICK_TASKBAR = 32772;
+inline constexpr UINT ID_FADE_WHEN_SILENT = 32780;
+inline constexpr UINT ID_STEREO_CHANNELS = 32782;
+inline constexpr UINT ID_PEAK_OUTPUT = 32783;
+inline constexpr UINT ID_CHANGE_SKIN = 32773;
+inline constexpr UINT ID_CLOSE = 32771;
+
+inline constexpr char kMenuTitle[] = "Brev Meters v1.0";
+inline constexpr char kMenuStayOnTop[] = "Stay on TOP";
+inline constexpr char kMenuLockPosition[] = "Lock Position";
+inline constexpr char kMenuStickTaskbar[] = "Stick with Taskbar";
+inline constexpr char kMenuAutoHide[] = "Auto Hide/Show";
+inline constexpr char kMenuFadeWhenSilent[] = "Fade out when nothing Plays";
+inline constexpr char kMenuVisualType[] = "Visual Type";
+inline constexpr char kMenuStereo[] = "Stereo Channels";
+inline constexpr char kMenuPeakOutput[] = "Peak Output Channels";
+inline constexpr char kMenuChangeSkin[] = "Change Skin...";
+inline constexpr char kMenuClose[] = "Close";
+
+inline constexpr char kNotVistaText[] = "This version of Brev Meters is only for Windows Vista and above.\n\nNow Exiting.";
+inline constexpr char kNoAudioText[] =
+    "Unable to Initialize Systems Audio Control.\nPlease contact system provider.\n\nNow Exiting..";
+
+// The sampling cycle: one timer of the main window, every 50 ms.
+inline constexpr UINT_PTR TIMER_METER_CYCLE = 1;
+inline constexpr UINT kMeterCycleMs = 50;
+
+}  // namespace brev::meters
