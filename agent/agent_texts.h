@@ -28,6 +28,10 @@ inline constexpr char kMenuExit[] = "E&xit Brevilune.";
 inline constexpr char kNotNtText[] = "This version of Brevilune is only for Windows XP/Vista and above.\n\nNow Exiting.";
 inline constexpr char kAudioFailedText[] =
     "Unable to Initialize Systems Audio Control.\nPlease contact system provider.\n\nNow Exiting..";
+// Other programs reach the agent through a socket; without one they never
+// could, so the agent says why (the folder or socket and what is wrong).
+inline constexpr char kCannotListenText[] = "Brevilune cannot receive messages from its other programs.\n\n";
+inline constexpr char kCannotListenEnd[] = "\n\nNow Exiting..";
 inline constexpr char kNoVolumeSliderText[] =
     "Could not find 'BrevVolume.exe' in installation folder.\nRe-Install or obtain new copy of Brevilune.";
 inline constexpr char kNoMixerText[] = "Could not find 'Mixer File'.\nPlease make sure you provide right to mixer.";

@@ -41,6 +41,9 @@ public:
     [[nodiscard]] AgentServices& Services() const { return m_services; }
     [[nodiscard]] CBrevDlg* MainDialog() const { return m_mainDlg; }
     void SetMainDialog(CBrevDlg* dlg) { m_mainDlg = dlg; }
+    // The process's exit status: 0, or 1 when the agent could not start.
+    [[nodiscard]] int ExitCode() const { return m_exitCode; }
+    void SetExitCode(int code) { m_exitCode = code; }
 
     // IPopupHost
     BOOL UseFade() override;
@@ -96,6 +99,7 @@ public:
 
 private:
     CBrevDlg* m_mainDlg = nullptr;
+    int m_exitCode = 0;
 };
 
 }  // namespace brev

@@ -92,7 +92,14 @@ BOOL CBrevDlg::OnInitDialog() {
     SetWindowText(kAgentTitle);
     // Two agents started at the same moment both miss each other's window;
     // only one gets the title, and the other ends before it shows an icon.
+    // An agent that cannot listen at all (a socket folder others could
+    // enter, say) is no lost race: it says why and fails.
     if (!IsReachableByTitle()) {
+        const std::string problem = TitleListenProblem();
+        if (!problem.empty()) {
+            m_app.MessageBox(agent::kCannotListenText + problem + agent::kCannotListenEnd, MB_OK | MB_ICONERROR);
+            m_app.SetExitCode(1);
+        }
         EndDialog(IDCANCEL);
         return TRUE;
     }

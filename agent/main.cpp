@@ -61,5 +61,5 @@ int main(int argc, char** argv) {
         if (brev::CBrevDlg* dlg = app.MainDialog()) dlg->PostMessage(brev::WM_COMMAND, brev::agent::ID_EXIT, 0);
     });
     app.InitInstance();
-    return 0;
+    return app.ExitCode();
 }

@@ -12,6 +12,7 @@
 #include <map>
 
 #include "platform/ipc/record.h"
+#include "platform/ipc/socket_address.h"
 #include "platform/ipc/socket_folder.h"
 #include "platform/fd/unique_fd.h"
 
@@ -19,22 +20,45 @@ namespace brev {
 
 namespace {
 
-UniqueFd BindListening(const std::string& path) {
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    if (path.size() >= sizeof addr.sun_path) return {};
-    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+std::string SystemError(int error) { return std::strerror(error); }
+
+// The listening socket at `path`, or why there is none in `problem` (left
+// empty when a live window holds the name).
+UniqueFd BindListening(const std::string& path, std::string* problem) {
+    const ipc::SocketAddress address(path);
+    if (!address.valid()) {
+        *problem = "The socket " + path + " cannot be given an address.";
+        return {};
+    }
     UniqueFd fd(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-    if (!fd) return {};
-    const auto* sa = reinterpret_cast<const sockaddr*>(&addr);
-    if (::bind(fd.get(), sa, sizeof addr) != 0) {
-        if (errno != EADDRINUSE) return {};
+    if (!fd) {
+        *problem = "No socket can be made (" + SystemError(errno) + ").";
+        return {};
+    }
+    if (::bind(fd.get(), address.get(), address.size()) != 0) {
+        if (errno != EADDRINUSE) {
+            *problem = "The socket " + path + " cannot be made (" + SystemError(errno) + ").";
+            return {};
+        }
         UniqueFd probe(ipc::ConnectTo(path));
         if (probe) return {};  // a live window holds the name
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && !S_ISSOCK(st.st_mode)) {
+            // Not a socket a dead program left: nothing of ours to remove.
+            *problem = "The socket's place " + path + " is taken by " +
+                       (S_ISDIR(st.st_mode) ? "a folder." : "something that is not a socket.");
+            return {};
+        }
         ::unlink(path.c_str());  // left by a program that died
-        if (::bind(fd.get(), sa, sizeof addr) != 0) return {};
+        if (::bind(fd.get(), address.get(), address.size()) != 0) {
+            *problem = "The socket " + path + " cannot be made (" + SystemError(errno) + ").";
+            return {};
+        }
     }
-    if (::listen(fd.get(), 64) != 0) return {};
+    if (::listen(fd.get(), 64) != 0) {
+        *problem = "The socket " + path + " cannot listen (" + SystemError(errno) + ").";
+        return {};
+    }
     return fd;
 }
 
@@ -54,6 +78,7 @@ struct WindowListener::Impl {
     };
 
     std::string path;
+    std::string problem;
     Deliver deliver;
     UniqueFd listenFd;
     std::unique_ptr<QSocketNotifier> listenNotifier;
@@ -101,11 +126,15 @@ struct WindowListener::Impl {
 
 WindowListener::WindowListener(const std::string& cls, const std::string& title, Deliver deliver)
     : m_impl(std::make_unique<Impl>()) {
-    const std::string folder = ipc::SocketFolder();
-    if (folder.empty()) return;
-    m_impl->path = folder + "/" + ipc::SocketName(cls, title);
+    const ipc::SocketFolderState folder = ipc::OpenSocketFolder();
+    if (!folder.Usable()) {
+        m_impl->problem = "The folder " + (folder.path.empty() ? std::string("for the sockets") : folder.path) + " " +
+                          ipc::DescribeFolderProblem(folder) + ".";
+        return;
+    }
+    m_impl->path = folder.path + "/" + ipc::SocketName(cls, title);
     m_impl->deliver = std::move(deliver);
-    m_impl->listenFd = BindListening(m_impl->path);
+    m_impl->listenFd = BindListening(m_impl->path, &m_impl->problem);
     if (!m_impl->listenFd) return;
     struct stat st {};
     if (::stat(m_impl->path.c_str(), &st) == 0) m_impl->boundInode = st.st_ino;
@@ -128,5 +157,7 @@ WindowListener::~WindowListener() {
 bool WindowListener::IsListening() const { return m_impl->listenFd.valid(); }
 
 const std::string& WindowListener::Path() const { return m_impl->path; }
+
+const std::string& WindowListener::Problem() const { return m_impl->problem; }
 
 }  // namespace brev

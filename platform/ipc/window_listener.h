@@ -24,6 +24,11 @@ public:
 
     [[nodiscard]] bool IsListening() const;
     [[nodiscard]] const std::string& Path() const;
+    // Why this window cannot listen, in words for the user (the folder or
+    // the name, and what is wrong with it). Empty while it listens, and when
+    // a live window of another program holds the name: that one simply came
+    // first.
+    [[nodiscard]] const std::string& Problem() const;
 
 private:
     struct Impl;

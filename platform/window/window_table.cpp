@@ -205,6 +205,12 @@ BOOL IsReachableByTitle(HWND hwnd) {
     return it != Table().end() && it->second.listener && it->second.listener->IsListening() ? TRUE : FALSE;
 }
 
+std::string ListenProblem(HWND hwnd) {
+    std::lock_guard lock(g_mutex);
+    auto it = Table().find(Key(hwnd));
+    return it != Table().end() && it->second.listener ? it->second.listener->Problem() : std::string{};
+}
+
 HWND FindLocal(const char* cls, const char* title) {
     if (!title) return nullptr;
     std::lock_guard lock(g_mutex);

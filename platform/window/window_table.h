@@ -20,6 +20,9 @@ void SetTitle(HWND hwnd, const std::string& title);
 // TRUE when other programs reach this window by its title: the first live
 // window with a title keeps it, a later one stays unreachable.
 BOOL IsReachableByTitle(HWND hwnd);
+// Why other programs cannot reach this window by its title, for the user;
+// empty when they can, or when an older window of that title came first.
+std::string ListenProblem(HWND hwnd);
 
 // Top-level windows of this program titled `title` (of class `cls` when given).
 HWND FindLocal(const char* cls, const char* title);

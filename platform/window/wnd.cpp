@@ -44,6 +44,8 @@ void CWnd::SetWindowText(std::string_view title) {
 
 BOOL CWnd::IsReachableByTitle() const { return m_hWnd ? window_table::IsReachableByTitle(m_hWnd) : FALSE; }
 
+std::string CWnd::TitleListenProblem() const { return m_hWnd ? window_table::ListenProblem(m_hWnd) : std::string{}; }
+
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return m_hWnd ? window_table::Send(m_hWnd, message, wParam, lParam) : 0;
 }

@@ -34,6 +34,10 @@ public:
     // TRUE when other programs find this window by its title; FALSE when a
     // live window of another program already holds the title.
     [[nodiscard]] BOOL IsReachableByTitle() const;
+    // Why other programs cannot reach this window by its title (a refused
+    // socket folder, say), for the user; empty when they can or when an
+    // older window of this title simply came first.
+    [[nodiscard]] std::string TitleListenProblem() const;
 
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);

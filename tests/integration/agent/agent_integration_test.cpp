@@ -4,7 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 #include <string>
 
 #include "common/messages/program_messages.h"
@@ -111,6 +118,48 @@ TEST_F(AgentIntegrationTest, LevelsThatDoNotFitAnIntLeaveTheVolumeAlone) {
     EXPECT_EQ(s.SinkPercent(), 30);
 }
 
+TEST_F(AgentIntegrationTest, AnAgentThatCannotListenSaysWhichFolderAndWhyAndExitsWithOne) {
+    s.WriteSettings("[Settings]\nSkinName=Nocturne.ini\n");
+    const std::string folder = s.runtimeDir + "/brevilune";
+    struct Case {
+        const char* name;
+        std::function<bool()> spoil;
+        std::string named;  // what the message names
+        std::string problem;
+    };
+    const std::vector<Case> cases = {
+        {"open to others", [&] { return ::mkdir(folder.c_str(), 0700) == 0 && ::chmod(folder.c_str(), 0777) == 0; },
+         folder, "is open to other users (mode 0777)"},
+        {"a symbolic link",
+         [&] { return ::mkdir((folder + "-real").c_str(), 0700) == 0 && ::symlink((folder + "-real").c_str(), folder.c_str()) == 0; },
+         folder, "is a symbolic link"},
+        {"a folder where the socket belongs",
+         [&] { return ::mkdir(folder.c_str(), 0700) == 0 && ::mkdir((folder + "/%2332770~Brev3.0").c_str(), 0700) == 0; },
+         folder + "/%2332770~Brev3.0", "is taken by a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder);
+        std::filesystem::remove_all(folder + "-real");
+        ASSERT_TRUE(c.spoil());
+        // Without a display the message goes to standard error.
+        auto env = s.Environment();
+        env["DISPLAY"] = "";
+        env["QT_QPA_PLATFORM"] = "offscreen";
+        const std::string log = s.install.file(std::string("refused-") + std::to_string(&c - cases.data()) + ".log");
+        ChildProcess agent({s.install.file("Brev")}, env, log);
+        EXPECT_EQ(agent.Wait(std::chrono::seconds(15)), 1);
+        const std::string said = ReadFile(log);
+        EXPECT_NE(said.find(c.named + " " + c.problem), std::string::npos) << said;
+    }
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(folder + "-real");
+    // With the folder in order again the agent starts.
+    ASSERT_TRUE(s.StartAgent());
+    EXPECT_EQ(s.VolCtrl({"-VU", "45"}), 0);
+    EXPECT_TRUE(WaitFor([&] { return s.SinkPercent() == 45; }));
+}
+
 TEST_F(AgentIntegrationTest, MutingShowsTheMutePicture) {
     s.WriteSettings("[Settings]\nSkinName=Nocturne.ini\nPosition=BottomRight\n");
     ASSERT_TRUE(s.StartAgent());
@@ -127,7 +176,8 @@ TEST_F(AgentIntegrationTest, ASecondAgentLeavesAndTheFirstStays) {
     s.WriteSettings("[Settings]\nSkinName=Nocturne.ini\n");
     ASSERT_TRUE(s.StartAgent());
     auto second = s.SpawnAgent();
-    EXPECT_EQ(second->Wait(std::chrono::seconds(15)), 0);
+    EXPECT_EQ(second->Wait(std::chrono::seconds(15)), 0) << "a second agent is no failure";
+    EXPECT_EQ(ReadFile(s.install.file("brev.log")).find("cannot receive"), std::string::npos);
     EXPECT_TRUE(s.agent->IsRunning());
     EXPECT_TRUE(s.AgentListening());
     EXPECT_EQ(s.VolCtrl({"-VU", "55"}), 0);

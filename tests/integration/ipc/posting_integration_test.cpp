@@ -136,6 +136,24 @@ TEST_F(PostingIntegrationTest, AnotherUsersPostIsDropped) {
     EXPECT_EQ(r[0].message, 0xC065u) << "only our own post arrives";
 }
 
+TEST_F(PostingIntegrationTest, WithoutARuntimeFolderTheyMeetInADeepCacheFolder) {
+    const std::string runUser = "/run/user/" + std::to_string(::getuid());
+    struct stat st {};
+    if (::lstat(runUser.c_str(), &st) == 0) GTEST_SKIP() << runUser << " exists; the cache folder is not reached";
+    // Deeper than a socket address can name: the programs still meet.
+    std::string cache = dir.path();
+    for (int i = 0; i < 3; ++i) cache += "/a-rather-long-folder-name-for-the-cache-" + std::to_string(i);
+    ASSERT_GT(cache.size() + std::strlen("/brevilune/%2332770~Brev3.0"), 107u);
+    env["XDG_RUNTIME_DIR"] = "";
+    env["XDG_CACHE_HOME"] = cache;
+    auto receiver = StartReceiver();
+    EXPECT_EQ(RunVolCtrl({"-VU", "33"}), 0);
+    ASSERT_TRUE(WaitForReceived(1));
+    EXPECT_EQ(ReadReceived()[0].wParam, 33);
+    EXPECT_EQ(::lstat((cache + "/brevilune/%2332770~Brev3.0").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+}
+
 TEST_F(PostingIntegrationTest, AFolderOthersCanEnterIsRefused) {
     const std::string folder = ipc::SocketFolder();
     ASSERT_FALSE(folder.empty());

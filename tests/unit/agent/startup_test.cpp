@@ -5,11 +5,18 @@
 #include <QDir>
 #include <QImage>
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <functional>
+#include <string>
 
 #include "agent/agent_texts.h"
 #include "agent/hotkey_table.h"
 #include "common/messages/program_messages.h"
+#include "platform/ipc/window_listener.h"
 #include "tests/unit/agent/agent_rig.h"
 #include "tests/support/process/scoped_env.h"
 
@@ -59,6 +66,70 @@ TEST(AgentStartTest, ASecondAgentEndsWithoutAnyIcon) {
     EXPECT_FALSE(rig.Start());
     EXPECT_EQ(rig.tray.IconCount(), 0u);
     EXPECT_EQ(rig.peers.lookups, std::vector<std::string>{"#32770|Brev3.0"});
+}
+
+// The folder where other programs' posts would arrive, spoilt in one way.
+struct BadFolder {
+    const char* name;
+    std::function<bool(const std::string& folder)> spoil;
+    const char* problem;  // what the message says about it
+    bool needsRoot;
+};
+
+TEST(AgentStartTest, AnAgentThatCannotListenSaysWhyAndFails) {
+    const passwd* nobody = ::getpwnam("nobody");
+    const BadFolder cases[] = {
+        {"open to others", [](const std::string& f) { return ::mkdir(f.c_str(), 0700) == 0 && ::chmod(f.c_str(), 0777) == 0; },
+         "is open to other users (mode 0777)", false},
+        {"open to the group", [](const std::string& f) { return ::mkdir(f.c_str(), 0700) == 0 && ::chmod(f.c_str(), 0750) == 0; },
+         "is open to other users (mode 0750)", false},
+        {"a symbolic link",
+         [](const std::string& f) { return ::mkdir((f + "-real").c_str(), 0700) == 0 && ::symlink((f + "-real").c_str(), f.c_str()) == 0; },
+         "is a symbolic link", false},
+        {"a file", [](const std::string& f) { return WriteFile(f, "x"); }, "is not a folder", false},
+        {"another user's",
+         [nobody](const std::string& f) { return nobody && ::mkdir(f.c_str(), 0700) == 0 && ::chown(f.c_str(), nobody->pw_uid, nobody->pw_gid) == 0; },
+         "belongs to another user (user id ", true},
+    };
+    for (const BadFolder& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && ::geteuid() != 0) continue;  // only root can hand a folder to another user
+        AgentRig rig;
+        const std::string folder = rig.dir.file("brevilune");
+        ASSERT_TRUE(c.spoil(folder));
+        rig.Start();  // the dialog ends in its initialisation
+        ASSERT_EQ(rig.boxes.shown.size(), 1u);
+        const std::string& text = rig.boxes.shown[0].text;
+        EXPECT_NE(text.find("The folder " + folder + " " + c.problem), std::string::npos) << text;
+        EXPECT_EQ(text.rfind("Brevilune cannot receive messages from its other programs.", 0), 0u) << text;
+        EXPECT_EQ(rig.app->ExitCode(), 1);
+        EXPECT_EQ(rig.tray.IconCount(), 0u);
+    }
+}
+
+TEST(AgentStartTest, SomethingElseWhereTheSocketBelongsIsNamed) {
+    AgentRig rig;
+    const std::string socket = rig.dir.file("brevilune/%2332770~Brev3.0");
+    ASSERT_EQ(::mkdir(rig.dir.file("brevilune").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(socket.c_str(), 0700), 0);
+    rig.Start();  // the dialog ends in its initialisation
+    ASSERT_EQ(rig.boxes.shown.size(), 1u);
+    EXPECT_NE(rig.boxes.shown[0].text.find(socket + " is taken by a folder"), std::string::npos) << rig.boxes.shown[0].text;
+    EXPECT_EQ(rig.app->ExitCode(), 1);
+    struct stat st {};
+    EXPECT_EQ(::stat(socket.c_str(), &st), 0) << "what is there stays";
+}
+
+TEST(AgentStartTest, LosingTheRaceForTheTitleStaysSilent) {
+    AgentRig rig;
+    // Another agent started at the same moment already listens under the
+    // title, though the lookup before the dialog missed it.
+    const WindowListener first("#32770", "Brev3.0", [](UINT, WPARAM, LPARAM) {});
+    ASSERT_TRUE(first.IsListening());
+    rig.Start();  // the dialog ends in its initialisation
+    EXPECT_TRUE(rig.boxes.shown.empty());
+    EXPECT_EQ(rig.app->ExitCode(), 0);
+    EXPECT_EQ(rig.tray.IconCount(), 0u);
 }
 
 TEST(AgentStartTest, SystemsOutsideTheNtFamilyAreRefused) {
