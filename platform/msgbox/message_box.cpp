@@ -2,6 +2,7 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -19,6 +20,8 @@ bool HasDisplay() {
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
 }
+
+bool StderrIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 
 int StderrMessageBox::MessageBox(const std::string& text, const std::string& caption, UINT) {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());

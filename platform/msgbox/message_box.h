@@ -19,6 +19,10 @@ public:
 // True when a display is there to show windows on.
 bool HasDisplay();
 
+// True when standard error is a terminal: someone reads it there, and a box
+// on the display could wait for a click that person never sees coming.
+bool StderrIsTerminal();
+
 // With no display: the text goes to standard error and the box answers OK.
 class StderrMessageBox final : public IMessageBox {
 public:
