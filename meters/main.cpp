@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 
+#include "common/messages/program_messages.h"
 #include "meters/brev_meters_app.h"
+#include "meters/brev_meters_dlg.h"
 #include "meters/meters_services.h"
 #include "platform/ipc/peer_windows.h"
 #include "platform/layer/qt_layer.h"
@@ -13,6 +15,7 @@
 #include "platform/msgbox/qt_message_box.h"
 #include "platform/process/program_path.h"
 #include "platform/screen/qt_screen.h"
+#include "platform/signals/exit_signals.h"
 #include "platform/timer/qt_timer_service.h"
 
 int main(int argc, char** argv) {
@@ -44,6 +47,12 @@ int main(int argc, char** argv) {
                                           brev::ProgramName(),
                                           {}};
     brev::meters::CBrevMetersApp app(services);
+    // Asked to end (a logout, kill, Ctrl+C): the meters close as the agent
+    // closes them, so their window's socket goes with them. The loop only
+    // runs while the main window does, so it is there whenever this is called.
+    brev::ExitSignals exitSignals([&app](int) {
+        if (brev::meters::CBrevMetersDlg* dlg = app.MainDialog()) dlg->PostMessage(brev::WM_METERS_CLOSE);
+    });
     app.InitInstance();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "platform/layer/qt_layer.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 
@@ -20,27 +21,37 @@ namespace brev {
 
 namespace {
 
+// A compositor starting or stopping is seen within this time; in between the
+// last answer stands, so a layer pushed 20 times a second (the meters) does
+// not wait for the X server at every push.
+constexpr auto kCompositorRecheck = std::chrono::milliseconds(500);
+
 // True when a compositing manager blends windows with what lies beneath.
 // Without one, X shows a translucent window's pixels as they are: clear
-// parts turn black. Asked on each new surface, since one may start later.
+// parts turn black. Asked on new surfaces, since one may start later.
 bool CompositorRunning() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->connection()) return true;  // not X11: the platform blends
+    static std::chrono::steady_clock::time_point askedAt;
+    static bool running = false;
+    const auto now = std::chrono::steady_clock::now();
+    if (askedAt.time_since_epoch().count() != 0 && now - askedAt < kCompositorRecheck) return running;
+    askedAt = now;
     xcb_connection_t* c = x11->connection();
-    // The name is interned once; while no compositor has ever run it may not
-    // exist yet, so only a found atom is kept.
+    // Interned once, made if no compositor ever named it, so no later call
+    // needs a second round trip for the name.
     static xcb_atom_t name = XCB_ATOM_NONE;
     if (name == XCB_ATOM_NONE) {
         static constexpr char kName[] = "_NET_WM_CM_S0";
         xcb_intern_atom_reply_t* atom =
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof kName - 1, kName), nullptr);
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof kName - 1, kName), nullptr);
         if (atom) name = atom->atom;
         std::free(atom);
     }
-    if (name == XCB_ATOM_NONE) return false;
+    if (name == XCB_ATOM_NONE) return running = false;
     xcb_get_selection_owner_reply_t* owner =
         xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, name), nullptr);
-    const bool running = owner && owner->owner != XCB_WINDOW_NONE;
+    running = owner && owner->owner != XCB_WINDOW_NONE;
     std::free(owner);
     return running;
 }

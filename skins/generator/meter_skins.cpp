@@ -1,7 +1,8 @@
 // The level meters' skins: a back plate, a bar or LED column per channel and
-// a glass over both. Nocturne lays two segmented bars side by side on a
-// graphite plate; Daybreak stands two LED columns on a frosted plate, the
-// right one a mirrored twin of the left.
+// a glass over both. Nocturne spreads two segmented bars outwards from the
+// middle of a graphite plate, the left one a mirrored twin of the right, so
+// it fills from the middle towards the left; Daybreak stands two LED columns
+// on a frosted plate, the right one a mirrored twin of the left.
 
 #include "skins/generator/art.h"
 #include "skins/generator/common_sections.h"
@@ -10,6 +11,8 @@
 #include "skins/generator/skins.h"
 
 #include <QLinearGradient>
+
+#include <algorithm>
 
 namespace brev::skingen {
 
@@ -22,17 +25,34 @@ struct MeterLook {
     Strip glass;
 };
 
+// What a channel layer shows for a level: as a popup's meter, except that
+// a bar mirrored left to right fills from its right edge, as the meters
+// program draws it.
+QImage channelSurface(const Strip& s, int level)
+{
+    const bool mirrored = s.flip == "FlipHorizontal" || s.flip == "FlipBoth";
+    if (s.mode == Anim::Meter && mirrored) {
+        const QImage image = flipped(s.image, s.flip);
+        const int width = std::min(frameOffset(s.mode, s.count, frameSize(image, s.mode, s.count), level),
+                                   image.width());
+        QImage surface = canvas(image.width(), image.height());
+        QPainter p(&surface);
+        const QRect part(image.width() - width, 0, width, image.height());
+        p.drawImage(part, image, part);
+        return surface;
+    }
+    QImage surface = meterSurface(s, level);
+    // The layer window is one frame tall in Frames mode.
+    if (s.mode == Anim::Frames)
+        surface = surface.copy(0, 0, surface.width(), frameSize(s.image, s.mode, s.count));
+    return surface;
+}
+
 QImage composeMeters(const MeterLook& look, int left, int right)
 {
     QImage out = look.back.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QPainter p(&out);
-    const auto layer = [](const Strip& s, int level) {
-        QImage surface = meterSurface(s, level);
-        // The layer window is one frame tall in Frames mode.
-        if (s.mode == Anim::Frames)
-            surface = surface.copy(0, 0, surface.width(), frameSize(s.image, s.mode, s.count));
-        return surface;
-    };
+    const auto layer = [](const Strip& s, int level) { return channelSurface(s, level); };
     p.drawImage(look.left.pos, layer(look.left, left));
     p.drawImage(look.right.pos, layer(look.right, right));
     p.drawImage(look.glass.pos, look.glass.image);
@@ -73,14 +93,16 @@ namespace graphite {
 
 using namespace palette::nocturne;
 
-const QSize kBack{184, 46};
-const QRectF kPlate{4, 3, 176, 38};
+// Two bars of 20 steps, 6 pixels a step, run outwards from the labels in
+// the middle of the plate.
+const QSize kBack{300, 40};
+const QRectF kPlate{4, 3, 292, 32};
 constexpr qreal kPlateRadius = 10;
 constexpr int kSteps = 20;
-const QSize kBar{140, 8};
+const QSize kBar{120, 10};
 constexpr qreal kSegmentGap = 1.5;
-const QPoint kLeftPos{30, 11};
-const QPoint kRightPos{30, 27};
+const QPoint kLeftPos{16, 14};
+const QPoint kRightPos{164, 14};
 constexpr int kWarmFrom = 14; // first segment in the warning colours
 constexpr int kHotFrom = 17;
 // A plate lies closer to the desktop than a popup does.
@@ -93,16 +115,23 @@ QImage drawBack()
     QPainter p(&image);
     prepare(p);
     drawPanel(p, kPlate, kPlateRadius, panelStyle(kShadowBlur, kShadowOffset));
-    for (const auto& [label, pos] : {std::pair{"L", kLeftPos}, std::pair{"R", kRightPos}}) {
+    for (const QPoint pos : {kLeftPos, kRightPos})
         drawTrough(p, QRectF(pos.x() - 2, pos.y() - 2, kBar.width() + 4, kBar.height() + 4), 3, kTrough,
                    kTroughShadow, kTroughLip);
-        p.setFont(font(10, true));
-        p.setPen(kTextDim);
-        p.drawText(QRectF(10, pos.y() - 4, 14, kBar.height() + 8), Qt::AlignCenter, QString::fromLatin1(label));
-    }
+    // The channel letters sit between the two bars' inner ends.
+    const qreal middle = kBack.width() / 2.0;
+    p.setFont(font(10, true));
+    p.setPen(kTextDim);
+    const QRectF row(0, kLeftPos.y() - 3, 0, kBar.height() + 6);
+    p.drawText(QRectF(middle - 13, row.top(), 12, row.height()), Qt::AlignCenter, QStringLiteral("L"));
+    p.drawText(QRectF(middle + 1, row.top(), 12, row.height()), Qt::AlignCenter, QStringLiteral("R"));
+    p.setPen(QPen(kTroughLip, 1));
+    p.drawLine(QPointF(middle, row.top() + 2), QPointF(middle, row.bottom() - 2));
     return image;
 }
 
+// The right channel's bar: it fills from its left (inner) end; the left
+// channel shows it mirrored.
 QImage drawBar()
 {
     QImage image = canvas(kBar.width(), kBar.height());
@@ -250,11 +279,12 @@ void buildMeterSkins(Bundle& bundle)
     {
         using namespace graphite;
         const QImage bar = drawBar();
-        const MeterLook look{drawBack(), Strip{bar, Anim::Meter, kSteps, "", kLeftPos},
+        const MeterLook look{drawBack(), Strip{bar, Anim::Meter, kSteps, "FlipHorizontal", kLeftPos},
                              Strip{bar, Anim::Meter, kSteps, "", kRightPos},
                              Strip{drawGlass(), Anim::Meter, 1, "", {0, 0}}};
         addMeterSkin(bundle, "Nocturne", look, "bar.png", 70, 55,
-                     "Two segmented bars on a graphite plate, cyan turning amber and red near full scale.",
+                     "Two segmented bars spreading from the middle of a graphite plate, cyan turning amber and red "
+                     "near full scale.",
                      Backdrop{palette::nocturne::kWallTop, palette::nocturne::kWallBottom, QSize(40, 36)});
     }
     {

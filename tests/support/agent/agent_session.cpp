@@ -29,10 +29,12 @@ AgentSession::AgentSession() {
     // The programs read Settings.ini and Skins/ beside themselves, so each
     // session gets its own copy of the programs and a link to the skins.
     std::error_code ec;
-    for (const char* program : {"Brev", "BrevVolCtrl", "BrevVolume", "brev-msgbox"}) {
+    for (const char* program : {"Brev", "BrevVolCtrl", "BrevVolume", "BrevMeters", "brev-msgbox"}) {
         fs::copy_file(std::string(BREV_INSTALL_DIR) + "/" + program, install.file(program), ec);
     }
-    fs::create_directory_symlink(std::string(BREV_INSTALL_DIR) + "/Skins", install.file("Skins"), ec);
+    for (const char* folder : {"Skins", "Meter Skins"}) {
+        fs::create_directory_symlink(std::string(BREV_INSTALL_DIR) + "/" + folder, install.file(folder), ec);
+    }
     runtimeDir = install.file("runtime");
     ::mkdir(runtimeDir.c_str(), 0700);
     m_ready = pulse.Pactl({"set-sink-volume", pulse.SinkName(), "30%"}) == 0;
@@ -89,10 +91,25 @@ int AgentSession::VolCtrl(const std::vector<std::string>& args, std::string* out
 }
 
 bool AgentSession::PostToAgent(unsigned message, long long wParam) const {
-    const ScopedEnv agentsFolder("XDG_RUNTIME_DIR", runtimeDir.c_str());
+    return PostToWindow("Brev3.0", message, wParam);
+}
+
+bool AgentSession::PostToWindow(const std::string& title, unsigned message, long long wParam) const {
+    const ScopedEnv sessionsFolder("XDG_RUNTIME_DIR", runtimeDir.c_str());
     SocketPeerWindows peers;
-    const HWND agentWnd = peers.FindWindowA(nullptr, "Brev3.0");
-    return agentWnd && peers.PostMessageA(agentWnd, message, static_cast<WPARAM>(wParam), 0);
+    const HWND wnd = peers.FindWindowA(nullptr, title.c_str());
+    return wnd && peers.PostMessageA(wnd, message, static_cast<WPARAM>(wParam), 0);
+}
+
+bool AgentSession::FindsWindow(const std::string& title) const {
+    const ScopedEnv sessionsFolder("XDG_RUNTIME_DIR", runtimeDir.c_str());
+    SocketPeerWindows peers;
+    return peers.FindWindowA(nullptr, title.c_str()) != nullptr;
+}
+
+std::unique_ptr<ChildProcess> AgentSession::SpawnMeters() const {
+    return std::make_unique<ChildProcess>(std::vector<std::string>{install.file("BrevMeters")}, Environment(),
+                                          install.file("meters.log"));
 }
 
 int AgentSession::SinkPercent() const {
@@ -132,6 +149,11 @@ std::string AgentSession::ReadText(const QImage& region) {
     std::string out = ReadFile(dir.file("line.txt"));
     while (!out.empty() && (out.back() == '\n' || out.back() == ' ' || out.back() == '\f')) out.pop_back();
     return out;
+}
+
+QImage AgentSession::MeterSkinPicture(const std::string& relative) {
+    return QImage(QString::fromStdString(std::string(BREV_INSTALL_DIR) + "/Meter Skins/" + relative))
+        .convertToFormat(QImage::Format_ARGB32);
 }
 
 double AgentSession::MatchShare(const QImage& screen, const QImage& picture) {

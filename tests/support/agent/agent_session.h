@@ -1,7 +1,7 @@
 #pragma once
 // A desktop of our own for the agent: a private X server and sound server,
 // an installation folder with the shipped skins and a settings file the test
-// writes, and the real Brev started in it.
+// writes, and the real Brev (or BrevMeters) started in it.
 
 #include <map>
 #include <memory>
@@ -37,6 +37,12 @@ public:
     int VolCtrl(const std::vector<std::string>& args, std::string* output = nullptr) const;
     // Posts a message to the agent the way another program does.
     bool PostToAgent(unsigned message, long long wParam = 0) const;
+    // The same for any program's window, by its title.
+    bool PostToWindow(const std::string& title, unsigned message, long long wParam = 0) const;
+    // Whether a live window with this title answers in the session.
+    [[nodiscard]] bool FindsWindow(const std::string& title) const;
+    // Starts BrevMeters from the installation folder.
+    [[nodiscard]] std::unique_ptr<ChildProcess> SpawnMeters() const;
     [[nodiscard]] std::map<std::string, std::string> Environment() const;
     [[nodiscard]] int SinkPercent() const;
 
@@ -46,6 +52,8 @@ public:
     // The text a user reads in `region` (a line of a popup), as OCR reads
     // it from the picture scaled up three times; empty when it reads nothing.
     [[nodiscard]] static std::string ReadText(const QImage& region);
+    // A picture of the shipped meter skins, relative to "Meter Skins".
+    [[nodiscard]] static QImage MeterSkinPicture(const std::string& relative);
     // How many pixels of `screen` equal the opaque pixels of `picture`
     // (within a small tolerance), as a share of the picture's opaque pixels.
     [[nodiscard]] static double MatchShare(const QImage& screen, const QImage& picture);

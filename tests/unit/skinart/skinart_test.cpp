@@ -648,4 +648,28 @@ TEST_F(SkinArt, GenerationIsDeterministicAndReplacesOldFiles)
         EXPECT_TRUE(content == again.at(name)) << name << " differs between runs";
 }
 
+TEST_F(SkinArt, TheShippedMeterSkinsTogetherShowEveryKindOfLayer)
+{
+    // Frames and Meter mode, each with a mirrored channel, and a glass.
+    bool frames = false, meter = false, mirroredFrames = false, mirroredMeter = false, glass = false;
+    for (const Ini& skin : meterSkins()) {
+        for (const char* channel : {"Left_Channel", "Right_Channel"}) {
+            const bool mirrored = skin.value(channel, "Flip") == "FlipHorizontal";
+            if (skin.value(channel, "animation") == "frames") {
+                frames = true;
+                mirroredFrames = mirroredFrames || mirrored;
+            } else if (skin.value(channel, "animation") == "meter") {
+                meter = true;
+                mirroredMeter = mirroredMeter || mirrored;
+            }
+        }
+        glass = glass || skin.hasKey("Channels_Glass", "Image");
+    }
+    EXPECT_TRUE(frames);
+    EXPECT_TRUE(meter);
+    EXPECT_TRUE(mirroredFrames);
+    EXPECT_TRUE(mirroredMeter);
+    EXPECT_TRUE(glass);
+}
+
 } // namespace

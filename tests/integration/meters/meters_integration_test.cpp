@@ -1,0 +1,187 @@
+// The real BrevMeters on a private desktop: a tone on the left channel only
+// moves the left meter frame by frame while the right one stays silent; with
+// peak output both move; the agent's close message ends it; and the agent's
+// "Show Brev Meters" command starts and closes it and keeps RunMeters.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QRect>
+
+#include <csignal>
+#include <set>
+#include <string>
+
+#include "common/ini/ini.h"
+#include "common/messages/program_messages.h"
+#include "tests/support/agent/agent_session.h"
+
+namespace brev::test {
+namespace {
+
+// Where the meters stand (the settings below put them there) and where each
+// shipped skin draws its two channel meters on its plate.
+constexpr int kMetersX = 400;
+constexpr int kMetersY = 300;
+
+struct SkinGeometry {
+    const char* name;  // the file's title in "Meter Skins"
+    int backWidth, backHeight;
+    QRect left, right;  // from the plate's top-left corner
+};
+// Nocturne: two bars of 120 x 10 spreading from the middle (Meter mode, the
+// left one mirrored); Daybreak: two LED columns of 16 x 100 (Frames mode,
+// the right one mirrored).
+constexpr SkinGeometry kNocturne{"Nocturne", 300, 40, QRect(16, 14, 120, 10), QRect(164, 14, 120, 10)};
+constexpr SkinGeometry kDaybreak{"Daybreak", 76, 140, QRect(18, 14, 16, 100), QRect(42, 14, 16, 100)};
+// The agent's menu command that shows and hides the meters.
+constexpr unsigned kShowMetersCommand = 32779;
+constexpr unsigned kMetersCloseCommand = 32771;
+
+struct MetersIntegrationTest : ::testing::Test {
+    AgentSession s;
+    std::unique_ptr<ChildProcess> meters;
+    std::unique_ptr<ChildProcess> player;
+
+    void SetUp() override {
+        ASSERT_TRUE(s.Ready()) << "private X or sound server did not start";
+        // The monitor the meters read follows the sink's volume, which the
+        // session sets low (30 % is under 3 % of the signal).
+        ASSERT_TRUE(s.pulse.SetSinkVolume({"100%"}));
+    }
+    void TearDown() override {
+        if (player) player->Terminate();
+        if (meters) meters->Terminate();
+    }
+
+    void WriteSettings(const std::string& meterLines, const std::string& agentLines = "",
+                       const SkinGeometry& skin = kNocturne) const {
+        s.WriteSettings("[Settings]\nSkinName=Nocturne.ini\n" + agentLines + "[Meter_Settings]\nSkinName=" +
+                        skin.name + ".ini\n" +
+                        "Meter_PosX=" + std::to_string(kMetersX) + "\nMeter_PosY=" + std::to_string(kMetersY) + "\n" +
+                        meterLines);
+    }
+
+    bool StartMeters() {
+        meters = s.SpawnMeters();
+        return meters->started() && WaitFor([&] { return s.FindsWindow(kMetersTitle); }, std::chrono::seconds(15));
+    }
+
+    // A 440 Hz tone whose loudness swells and fades twice a second, on the
+    // left channel only (the right one is digital silence).
+    bool PlayLeftOnlyTone() {
+        const std::string tone = s.install.file("left-only.wav");
+        if (RunProgram({"sox", "-n", "-r", "44100", "-c", "2", tone, "synth", "30", "sine", "440", "tremolo", "2", "95",
+                        "remix", "1", "0"}) != 0)
+            return false;
+        player = std::make_unique<ChildProcess>(
+            std::vector<std::string>{"paplay", "-d", s.pulse.SinkName(), tone}, s.pulse.Environment());
+        return player->started();
+    }
+
+    [[nodiscard]] QImage Meter(const QRect& r) const {
+        return s.ScreenRegion(kMetersX + r.x(), kMetersY + r.y(), r.width(), r.height());
+    }
+    [[nodiscard]] QImage Plate(const SkinGeometry& skin = kNocturne) const {
+        return s.ScreenRegion(kMetersX, kMetersY, skin.backWidth, skin.backHeight);
+    }
+
+    [[nodiscard]] int MeterSetting(const char* section, const char* key) const {
+        const CIni ini(s.install.file("Settings.ini").c_str());
+        return ini.ReadInt(section, key, -1);
+    }
+};
+
+// Distinct pictures a bar shows over successive looks, until `wanted` are seen.
+struct BarWatch {
+    std::set<std::string> seen;
+    void Add(const QImage& image) {
+        if (!image.isNull()) seen.insert(std::string(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()));
+    }
+};
+
+TEST_F(MetersIntegrationTest, ALeftOnlyToneMovesTheLeftMeterAndLeavesTheRightOneSilent) {
+    // Both shipped skins: a bar in Meter mode and a column in Frames mode.
+    for (const SkinGeometry& skin : {kNocturne, kDaybreak}) {
+        SCOPED_TRACE(skin.name);
+        WriteSettings("OutputType=0\n", "", skin);
+        ASSERT_TRUE(StartMeters()) << ReadFile(s.install.file("meters.log"));
+        // The plate stands where the settings put it.
+        ASSERT_TRUE(WaitFor([&] {
+            return AgentSession::MatchShare(Plate(skin),
+                                            AgentSession::MeterSkinPicture(std::string(skin.name) + "/back.png")) > 0.5;
+        })) << "no meters at (400, 300)";
+        const QImage silentRight = Meter(skin.right);
+        ASSERT_FALSE(silentRight.isNull());
+        ASSERT_TRUE(PlayLeftOnlyTone());
+        BarWatch left;
+        bool rightStill = true;
+        EXPECT_TRUE(WaitFor([&] {
+            left.Add(Meter(skin.left));
+            rightStill = rightStill && Meter(skin.right) == silentRight;
+            return left.seen.size() >= 5;
+        }, std::chrono::seconds(20))) << "the left meter showed only " << left.seen.size() << " pictures";
+        EXPECT_TRUE(rightStill) << "the right meter moved without sound on its channel";
+        s.x.Screenshot(std::string(BREV_TEST_OUTPUT_DIR) + "/meters-left-tone-" + skin.name + ".png");
+
+        player->Terminate();
+        ASSERT_TRUE(s.PostToWindow(kMetersTitle, WM_METERS_CLOSE));
+        EXPECT_EQ(meters->Wait(std::chrono::seconds(10)), 0) << "WM_METERS_CLOSE did not end the meters";
+        EXPECT_FALSE(s.FindsWindow(kMetersTitle));
+    }
+}
+
+TEST_F(MetersIntegrationTest, WithPeakOutputBothMetersMoveWithTheLeftTone) {
+    WriteSettings("OutputType=1\n");
+    ASSERT_TRUE(StartMeters()) << ReadFile(s.install.file("meters.log"));
+    ASSERT_TRUE(PlayLeftOnlyTone());
+    BarWatch left;
+    BarWatch right;
+    EXPECT_TRUE(WaitFor([&] {
+        left.Add(Meter(kNocturne.left));
+        right.Add(Meter(kNocturne.right));
+        return left.seen.size() >= 4 && right.seen.size() >= 4;
+    }, std::chrono::seconds(20))) << left.seen.size() << " left and " << right.seen.size() << " right pictures";
+}
+
+TEST_F(MetersIntegrationTest, TheAgentsMenuCommandStartsAndClosesTheMetersAndKeepsRunMeters) {
+    WriteSettings("", "RunMeters=0\n");
+    ASSERT_TRUE(s.StartAgent()) << ReadFile(s.install.file("brev.log"));
+    const QImage before = Plate();
+
+    // "Show Brev Meters" chosen in the tray menu: the menu posts the command.
+    ASSERT_TRUE(s.PostToAgent(WM_COMMAND, kShowMetersCommand));
+    EXPECT_TRUE(WaitFor([&] { return s.FindsWindow(kMetersTitle); }, std::chrono::seconds(15)));
+    EXPECT_TRUE(WaitFor([&] { return MeterSetting("Settings", "RunMeters") == 1; }));
+    EXPECT_TRUE(WaitFor([&] { return Plate() != before; })) << "no meters on screen";
+
+    ASSERT_TRUE(s.PostToAgent(WM_COMMAND, kShowMetersCommand));
+    EXPECT_TRUE(WaitFor([&] { return !s.FindsWindow(kMetersTitle); }, std::chrono::seconds(15)));
+    EXPECT_TRUE(WaitFor([&] { return MeterSetting("Settings", "RunMeters") == 0; }));
+    EXPECT_TRUE(WaitFor([&] { return Plate() == before; })) << "the meters stayed on screen";
+
+    // The meters' own Close: they end and the agent's state follows.
+    ASSERT_TRUE(s.PostToAgent(WM_COMMAND, kShowMetersCommand));
+    ASSERT_TRUE(WaitFor([&] { return s.FindsWindow(kMetersTitle); }, std::chrono::seconds(15)));
+    ASSERT_TRUE(WaitFor([&] { return MeterSetting("Settings", "RunMeters") == 1; }));
+    ASSERT_TRUE(s.PostToWindow(kMetersTitle, WM_COMMAND, kMetersCloseCommand));
+    EXPECT_TRUE(WaitFor([&] { return !s.FindsWindow(kMetersTitle); }, std::chrono::seconds(15)));
+    EXPECT_TRUE(WaitFor([&] { return MeterSetting("Settings", "RunMeters") == 0; }));
+}
+
+TEST_F(MetersIntegrationTest, ASecondStartLeavesOneMetersWindowAndASignalEndsIt) {
+    WriteSettings("");
+    ASSERT_TRUE(StartMeters());
+    auto second = s.SpawnMeters();
+    EXPECT_EQ(second->Wait(std::chrono::seconds(15)), 0) << "the second meters did not end";
+    EXPECT_TRUE(meters->IsRunning());
+    EXPECT_TRUE(s.FindsWindow(kMetersTitle));
+
+    // Asked to end by a signal, the meters close as the agent closes them.
+    meters->Kill(SIGTERM);
+    EXPECT_EQ(meters->Wait(std::chrono::seconds(10)), 0);
+    EXPECT_FALSE(s.FindsWindow(kMetersTitle));
+}
+
+}  // namespace
+}  // namespace brev::test
