@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -56,7 +57,49 @@ struct FreeDeleter {
 
 }  // namespace
 
-XvfbServer::XvfbServer(int width, int height) : m_width(width), m_height(height) {
+std::vector<std::string> XvfbServer::DummyXorgCommand(int displayFd) {
+    m_configDir = std::make_unique<TempDir>();
+    // One mode of exactly the asked size, at 60 Hz; the dummy driver keeps
+    // its frame buffer in memory, so the video memory must hold a screen.
+    const int hTotal = m_width + 160;
+    const int vTotal = m_height + 20;
+    const double clock = static_cast<double>(hTotal) * vTotal * 60.0 / 1e6;
+    const std::string mode = std::to_string(m_width) + "x" + std::to_string(m_height);
+    char modeline[256];
+    std::snprintf(modeline, sizeof modeline, "    Modeline \"%s\" %.2f %d %d %d %d %d %d %d %d\n", mode.c_str(), clock,
+                  m_width, m_width + 48, m_width + 80, hTotal, m_height, m_height + 3, m_height + 6, vTotal);
+    const long videoRamKb = static_cast<long>(m_width) * m_height * 4 / 1024 + 4096;
+    const std::string config = "Section \"ServerFlags\"\n"
+                               "    Option \"AutoAddDevices\" \"false\"\n"
+                               "    Option \"DontVTSwitch\" \"true\"\n"
+                               "EndSection\n"
+                               "Section \"Device\"\n"
+                               "    Identifier \"dummy\"\n"
+                               "    Driver \"dummy\"\n"
+                               "    VideoRam " + std::to_string(videoRamKb) + "\n"
+                               "EndSection\n"
+                               "Section \"Monitor\"\n"
+                               "    Identifier \"monitor\"\n"
+                               "    HorizSync 5.0 - 1000.0\n"
+                               "    VertRefresh 5.0 - 200.0\n" + modeline +
+                               "EndSection\n"
+                               "Section \"Screen\"\n"
+                               "    Identifier \"screen\"\n"
+                               "    Device \"dummy\"\n"
+                               "    Monitor \"monitor\"\n"
+                               "    DefaultDepth 24\n"
+                               "    SubSection \"Display\"\n"
+                               "        Depth 24\n"
+                               "        Modes \"" + mode + "\"\n"
+                               "        Virtual " + std::to_string(m_width) + " " + std::to_string(m_height) + "\n"
+                               "    EndSubSection\n"
+                               "EndSection\n";
+    WriteFile(m_configDir->file("xorg.conf"), config);
+    return {"Xorg", "-displayfd", std::to_string(displayFd), "-config", m_configDir->file("xorg.conf"), "-logfile",
+            m_configDir->file("Xorg.log"), "-nolisten", "tcp", "-noreset", "-novtswitch", "-sharevts"};
+}
+
+XvfbServer::XvfbServer(int width, int height, XServerKind kind) : m_width(width), m_height(height) {
     int fds[2];
     if (::pipe(fds) != 0) return;
     Fd readEnd{fds[0]};
@@ -64,8 +107,14 @@ XvfbServer::XvfbServer(int width, int height) : m_width(width), m_height(height)
     // Only the write end goes to the server.
     ::fcntl(readEnd.fd, F_SETFD, FD_CLOEXEC);
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    m_process = ChildProcess({"Xvfb", "-displayfd", std::to_string(writeEnd.fd), "-screen", "0", screen, "-nolisten",
-                              "tcp", "-noreset"});
+    if (kind == XServerKind::DummyXorg) {
+        // Xorg chats on standard error at every start; its file keeps it.
+        const std::vector<std::string> command = DummyXorgCommand(writeEnd.fd);
+        m_process = ChildProcess(command, {}, m_configDir->file("stderr.log"));
+    } else {
+        m_process = ChildProcess({"Xvfb", "-displayfd", std::to_string(writeEnd.fd), "-screen", "0", screen,
+                                  "-nolisten", "tcp", "-noreset"});
+    }
     writeEnd.Close();
     if (!m_process.started()) return;
     const int number = ReadDisplayNumber(readEnd.fd, std::chrono::seconds(20));

@@ -2,13 +2,19 @@
 // A private X server for integration tests: Xvfb on a display number it picks
 // itself (no clash with other servers or parallel tests), stopped with the
 // object. Screenshots and pixels are read back from the root window.
+//
+// Xvfb reports gamma ramps but answers every read of one with junk; where a
+// test must read back the ramp a program set, the server is Xorg with the
+// dummy video driver instead, which keeps ramps and starts with the identity.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/support/process/child_process.h"
+#include "tests/support/process/temp_dir.h"
 
 namespace brev::test {
 
@@ -22,11 +28,16 @@ struct RootImage {
     }
 };
 
+enum class XServerKind {
+    Xvfb,
+    DummyXorg,  // Xorg with the dummy driver: one monitor, gamma ramps kept
+};
+
 class XvfbServer {
 public:
-    // Starts Xvfb with one screen of width × height at 24 bits and waits
-    // until it accepts clients; started() tells whether that worked.
-    XvfbServer(int width, int height);
+    // Starts the server with one screen of width × height at 24 bits and
+    // waits until it accepts clients; started() tells whether that worked.
+    XvfbServer(int width, int height, XServerKind kind = XServerKind::Xvfb);
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
@@ -48,6 +59,9 @@ public:
     [[nodiscard]] int height() const { return m_height; }
 
 private:
+    [[nodiscard]] std::vector<std::string> DummyXorgCommand(int displayFd);
+
+    std::unique_ptr<TempDir> m_configDir;  // the dummy server's config and log
     ChildProcess m_process;
     std::string m_display;
     int m_width = 0;
