@@ -157,7 +157,9 @@ void CHyperLink::Restyle() {
     if (!m_filter || !m_filter->Label()) return;
     const COLORREF c = GetTextColour();
     QPalette palette = m_label->palette();
-    palette.setColor(QPalette::WindowText, QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+    // Active and inactive only: a disabled link greys out like other text.
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::WindowText, QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
     m_label->setPalette(palette);
     QFont font = m_label->font();
     font.setUnderline(IsUnderlined());

@@ -6,6 +6,7 @@
 //   WM_HSCROLL: LOWORD(wParam) = TB_ code, HIWORD(wParam) = position, lParam = control id.
 
 #include "platform/win/types.h"
+#include "platform/window/message_map.h"
 
 namespace brev {
 
@@ -49,4 +50,17 @@ struct NMUPDOWN {
 inline constexpr int CB_ERR = -1;
 inline constexpr int LB_ERR = -1;
 
+namespace detail {
+template <class T, void (T::*F)(UINT)>
+LRESULT ControlRangeThunk(CWnd& w, WPARAM wp, LPARAM) {
+    (static_cast<T&>(w).*F)(LOWORD(wp));
+    return 0;
+}
+}  // namespace detail
+
 }  // namespace brev
+
+// A message-table entry for the controls first..last sending `code`; the
+// handler is told which control it was: void OnCheck(UINT id).
+#define ON_CONTROL_RANGE(code, first, last, memberFn) \
+    {::brev::WM_COMMAND, (code), (first), (last), &::brev::detail::ControlRangeThunk<ThisClass, memberFn>},

@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
 #include <QToolButton>
@@ -59,7 +60,24 @@ void UpDownWidget::Step(int delta) {
     SetPos(m_pos + signedDelta);
 }
 
+namespace {
+
+// Tabs as narrow as their text allows, so a row of many fits without
+// scroll arrows, as the platform's own tab control lays them.
+class CompactTabStyle final : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        if (metric == PM_TabBarTabHSpace) return 8;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+}  // namespace
+
 TabControlWidget::TabControlWidget(QWidget* parent) : QWidget(parent), m_bar(new QTabBar(this)) {
+    auto* style = new CompactTabStyle;
+    style->setParent(m_bar);  // goes with the bar
+    m_bar->setStyle(style);
     m_bar->setDrawBase(false);
     m_bar->setExpanding(false);
     m_bar->setFocusPolicy(Qt::NoFocus);

@@ -26,5 +26,7 @@ inline constexpr UINT WM_VOLUME_SLIDER_RAISE = 0x8500;
 inline constexpr UINT WM_SETTINGS_SHOW_APPEARANCE = 0x11000;
 inline constexpr UINT WM_SETTINGS_SHOW_ABOUT = 0x11010;
 inline constexpr UINT WM_SETTINGS_SHOW_HOME = 0x11020;
+// A second settings program asks the first one's window to come forward.
+inline constexpr UINT WM_SETTINGS_COME_FORWARD = 0x11030;
 
 }  // namespace brev

@@ -29,10 +29,10 @@ AgentSession::AgentSession() {
     // The programs read Settings.ini and Skins/ beside themselves, so each
     // session gets its own copy of the programs and a link to the skins.
     std::error_code ec;
-    for (const char* program : {"Brev", "BrevVolCtrl", "BrevVolume", "BrevMeters", "brev-msgbox"}) {
+    for (const char* program : {"Brev", "BrevVolCtrl", "BrevVolume", "BrevMeters", "brev-msgbox", "BrevSettings"}) {
         fs::copy_file(std::string(BREV_INSTALL_DIR) + "/" + program, install.file(program), ec);
     }
-    for (const char* folder : {"Skins", "Meter Skins"}) {
+    for (const char* folder : {"Skins", "Meter Skins", "Resources"}) {
         fs::create_directory_symlink(std::string(BREV_INSTALL_DIR) + "/" + folder, install.file(folder), ec);
     }
     runtimeDir = install.file("runtime");

@@ -1,0 +1,149 @@
+#include "platform/autostart/autostart.h"
+
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace brev {
+
+namespace {
+
+// The entry format's string escapes (\s \n \t \r \\).
+std::string UnescapeValue(const std::string& v) {
+    std::string out;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        if (v[i] != '\\' || i + 1 >= v.size()) {
+            out += v[i];
+            continue;
+        }
+        const char c = v[++i];
+        out += c == 's' ? ' ' : c == 'n' ? '\n' : c == 't' ? '\t' : c == 'r' ? '\r' : c;
+    }
+    return out;
+}
+
+std::string EscapeValue(const std::string& v) {
+    std::string out;
+    for (const char c : v) {
+        if (c == '\\') out += "\\\\";
+        else if (c == '\n') out += "\\n";
+        else if (c == '\t') out += "\\t";
+        else if (c == '\r') out += "\\r";
+        else out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string AutostartFolder() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config && config[0] == '/') return std::string(config) + "/autostart";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return std::string(home) + "/.config/autostart";
+    return {};
+}
+
+std::string QuoteExecProgram(const std::string& program) {
+    // Quoted always, so blanks and other reserved characters stay part of
+    // the path; inside quotes, " ` $ \ take a backslash; % is doubled.
+    std::string quoted = "\"";
+    for (const char c : program) {
+        if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
+        if (c == '%') quoted += '%';
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
+
+std::string ExecProgram(const std::string& execValue) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < execValue.size() && execValue[i] == ' ') ++i;
+    if (i < execValue.size() && execValue[i] == '"') {
+        for (++i; i < execValue.size() && execValue[i] != '"'; ++i) {
+            if (execValue[i] == '\\' && i + 1 < execValue.size()) ++i;
+            else if (execValue[i] == '%' && i + 1 < execValue.size() && execValue[i + 1] == '%') ++i;
+            out += execValue[i];
+        }
+        return out;
+    }
+    for (; i < execValue.size() && execValue[i] != ' '; ++i) {
+        if (execValue[i] == '%' && i + 1 < execValue.size() && execValue[i + 1] == '%') ++i;
+        out += execValue[i];
+    }
+    return out;
+}
+
+XdgAutoStart::XdgAutoStart(std::string folder) : m_folder(std::move(folder)) {}
+
+std::string XdgAutoStart::EntryPath() const {
+    return m_folder.empty() ? std::string() : m_folder + "/" + kAutostartEntryName;
+}
+
+std::string XdgAutoStart::ReadRunValue() const {
+    std::ifstream in(EntryPath());
+    if (!in) return {};
+    std::string line;
+    bool inEntry = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.front() == '[') {
+            inEntry = line == "[Desktop Entry]";
+            continue;
+        }
+        if (!inEntry || line.rfind("Exec", 0) != 0) continue;
+        const auto eq = line.find('=');
+        std::string key = line.substr(0, eq);
+        while (!key.empty() && key.back() == ' ') key.pop_back();
+        if (eq == std::string::npos || key != "Exec") continue;
+        std::string value = line.substr(eq + 1);
+        while (!value.empty() && value.front() == ' ') value.erase(value.begin());
+        return ExecProgram(UnescapeValue(value));
+    }
+    return {};
+}
+
+BOOL XdgAutoStart::WriteRunValue(const std::string& program) {
+    const std::string path = EntryPath();
+    if (path.empty()) return FALSE;
+    std::error_code ec;
+    if (program.empty()) {
+        std::filesystem::remove(path, ec);
+        return ec ? FALSE : TRUE;
+    }
+    std::filesystem::create_directories(m_folder, ec);
+    if (ec) return FALSE;
+    std::ostringstream entry;
+    entry << "[Desktop Entry]\n"
+          << "Type=Application\n"
+          << "Name=Brevilune\n"
+          << "Comment=On-screen displays for volume, brightness and devices\n"
+          << "Exec=" << EscapeValue(QuoteExecProgram(program)) << "\n"
+          << "Terminal=false\n"
+          << "X-GNOME-Autostart-enabled=true\n";
+    const std::string text = entry.str();
+    // A new file renamed over the old one: a crash leaves one or the other.
+    const std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        if (!out) return FALSE;
+        out << text;
+        out.flush();
+        if (!out) {
+            std::filesystem::remove(temp, ec);
+            return FALSE;
+        }
+    }
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace brev

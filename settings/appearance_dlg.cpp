@@ -1,0 +1,187 @@
+#include "settings/appearance_dlg.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <filesystem>
+
+#include <QPainter>
+
+#include "common/settings/settings.h"
+#include "settings/dialog_templates.h"
+#include "settings/settings_texts.h"
+
+namespace brev {
+
+using namespace settings_ui;
+namespace keys = settings;
+namespace page_default = settings::page_default;
+
+namespace {
+
+struct PositionButton {
+    int id;
+    const char* key;
+    const char* word;
+};
+
+// In the order the keys are written.
+constexpr std::array<PositionButton, 5> kPositions = {{
+    {IDC_POS_TOP_LEFT, keys::kPosTopLeft, keys::kPositionTopLeft},
+    {IDC_POS_TOP_RIGHT, keys::kPosTopRight, keys::kPositionTopRight},
+    {IDC_POS_BOTTOM_LEFT, keys::kPosBottomLeft, keys::kPositionBottomLeft},
+    {IDC_POS_BOTTOM_RIGHT, keys::kPosBottomRight, keys::kPositionBottomRight},
+    {IDC_POS_CENTER, keys::kPosCenter, keys::kPositionCenter},
+}};
+
+constexpr char kAboutSection[] = "About";
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+// The skin file's folder with its separator, then `value`; empty for an
+// empty value; cut to 259 characters.
+std::string SkinImagePath(const std::string& skinFile, const std::string& value) {
+    if (value.empty()) return {};
+    const auto slash = skinFile.find_last_of('/');
+    std::string path = (slash == std::string::npos ? std::string() : skinFile.substr(0, slash + 1)) + value;
+    if (path.size() > 259) path.resize(259);
+    return path;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CApearenceDlg, CSettingsPage)
+    ON_CONTROL(LBN_SELCHANGE, IDC_SKIN_LIST, &CApearenceDlg::OnSkinSelected)
+    ON_CONTROL(BN_CLICKED, IDC_PLAY_SOUNDS, &CApearenceDlg::OnPlaySounds)
+    ON_CONTROL_RANGE(BN_CLICKED, IDC_POS_CENTER, IDC_POS_TOP_LEFT, &CApearenceDlg::OnPosition)
+    ON_CONTROL_RANGE(BN_CLICKED, IDC_POS_TOP_RIGHT, IDC_POS_TOP_RIGHT, &CApearenceDlg::OnPosition)
+    ON_MESSAGE(WM_PAINT, &CApearenceDlg::OnPaint)
+END_MESSAGE_MAP()
+
+CApearenceDlg::CApearenceDlg(CBrevSettingsApp& app, CWnd* parent)
+    : CSettingsPage(app, kAppearancePage, parent),
+      m_website({app.Services().urls, app.Services().messageBox, app.Services().programName}),
+      m_email({app.Services().urls, app.Services().messageBox, app.Services().programName}) {}
+
+BOOL CApearenceDlg::OnInitDialog() {
+    m_description.SubclassDlgItem(IDC_SKIN_DESCRIPTION, *this);
+    m_website.SubclassDlgItem(IDC_SKIN_WEBSITE, *this);
+    m_email.SubclassDlgItem(IDC_SKIN_EMAIL, *this);
+    m_skin.SetFilePath((m_app.Folder() + "/Skins/" + ReadString(keys::kSkinName)).c_str());
+    ListSkins();
+    const int selection = InitialSelection();
+    if (selection >= 0) {
+        GetListBox(IDC_SKIN_LIST).SetCurSel(selection);
+        ShowSkin(selection);
+    }
+    CheckDlgButton(IDC_PLAY_SOUNDS, static_cast<UINT>(ReadInt(keys::kPlaySounds, page_default::kPlaySounds)));
+    CheckDlgButton(IDC_POS_TOP_LEFT, static_cast<UINT>(ReadInt(keys::kPosTopLeft, page_default::kPosTopLeft)));
+    CheckDlgButton(IDC_POS_TOP_RIGHT, static_cast<UINT>(ReadInt(keys::kPosTopRight, page_default::kPosTopRight)));
+    CheckDlgButton(IDC_POS_BOTTOM_LEFT, static_cast<UINT>(ReadInt(keys::kPosBottomLeft, page_default::kPosBottomLeft)));
+    CheckDlgButton(IDC_POS_BOTTOM_RIGHT,
+                   static_cast<UINT>(ReadInt(keys::kPosBottomRight, page_default::kPosBottomRight)));
+    CheckDlgButton(IDC_POS_CENTER, static_cast<UINT>(ReadInt(keys::kPosCenter, page_default::kPosCenter)));
+    SetPageFont({IDC_SKINS_LABEL, IDC_PLAY_SOUNDS, IDC_PREVIEW_LABEL, IDC_POSITION_GROUP, IDC_ABOUT_SKIN_LABEL});
+    return TRUE;
+}
+
+void CApearenceDlg::ListSkins() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (fs::directory_iterator it(m_app.Folder() + "/Skins", ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        if (Lower(it->path().extension().string()) != ".ini") continue;
+        files.push_back(it->path());
+    }
+    // Name order, whatever order the folder gives: the list reads the same
+    // on every machine.
+    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+        return Lower(a.filename().string()) < Lower(b.filename().string());
+    });
+    if (files.size() > static_cast<std::size_t>(kMaxSkins)) files.resize(static_cast<std::size_t>(kMaxSkins));
+    CListBox list = GetListBox(IDC_SKIN_LIST);
+    for (const fs::path& file : files) {
+        list.AddString(file.stem().string());
+        m_skinFiles.push_back(file.filename().string());
+    }
+}
+
+int CApearenceDlg::InitialSelection() const {
+    // The skin in use wins: should skins have come or gone since SkinCurSel
+    // was written, its number would name another skin, and opening the
+    // window must not change the skin.
+    const std::string name = ReadString(keys::kSkinName);
+    for (std::size_t i = 0; i < m_skinFiles.size(); ++i)
+        if (!name.empty() && m_skinFiles[i] == name) return static_cast<int>(i);
+    const int stored = ReadInt(keys::kSkinCurSel, page_default::kSkinCurSel);
+    return stored >= 0 && stored < static_cast<int>(m_skinFiles.size()) ? stored : -1;
+}
+
+void CApearenceDlg::OnSkinSelected() {
+    const int index = GetListBox(IDC_SKIN_LIST).GetCurSel();
+    if (index < 0 || index >= static_cast<int>(m_skinFiles.size())) return;
+    ShowSkin(index);
+}
+
+void CApearenceDlg::ShowSkin(int index) {
+    m_nSelected = index;
+    m_skinFile = m_skinFiles[static_cast<std::size_t>(index)];
+    WriteString(keys::kSkinName, m_skinFile);
+    WriteInt(keys::kSkinCurSel, index);
+    const std::string skinPath = m_app.Folder() + "/Skins/" + ReadString(keys::kSkinName);
+    m_skin.SetFilePath(skinPath.c_str());
+
+    m_description.SetSelectable(true);
+    m_description.SetWindowText("");
+    m_description.AppendLine(kSkinNamePrefix + m_skin.ReadString(kAboutSection, "Name", ""));
+    m_description.AppendLine(kAuthorPrefix + m_skin.ReadString(kAboutSection, "Author", ""));
+    m_description.AppendLine(kCommentPrefix + m_skin.ReadString(kAboutSection, "Comment", ""));
+
+    m_previewPath = SkinImagePath(skinPath, m_skin.ReadString(kAboutSection, "Preview", ""));
+    m_preview = m_previewPath.empty() ? QImage() : QImage(QString::fromStdString(m_previewPath));
+    Invalidate();
+
+    const std::string website = m_skin.ReadString(kAboutSection, "Website", "");
+    m_website.EnableWindow(website.empty() ? FALSE : TRUE);
+    if (!website.empty()) m_website.SetLinkAddress(website);
+    const std::string email = m_skin.ReadString(kAboutSection, "Email", "");
+    m_email.EnableWindow(email.empty() ? FALSE : TRUE);
+    if (!email.empty()) m_email.SetLinkAddress("mailto:" + email);
+}
+
+void CApearenceDlg::OnPlaySounds() {
+    WriteInt(keys::kPlaySounds, IsDlgButtonChecked(IDC_PLAY_SOUNDS) == BST_CHECKED ? 1 : 0);
+}
+
+void CApearenceDlg::OnPosition(UINT id) {
+    const PositionButton* chosen = nullptr;
+    for (const PositionButton& p : kPositions) {
+        WriteInt(p.key, static_cast<UINT>(p.id) == id ? 1 : 0);
+        if (static_cast<UINT>(p.id) == id) chosen = &p;
+    }
+    if (chosen) WriteString(keys::kPosition, chosen->word);
+}
+
+LRESULT CApearenceDlg::OnPaint(WPARAM wParam, LPARAM lParam) {
+    DefWindowProc(WM_PAINT, wParam, lParam);
+    const auto* ps = reinterpret_cast<const PAINTSTRUCT*>(lParam);
+    if (!ps || !ps->hdc || IsIconic()) return 0;
+    const RECT r = GetDlgItemRect(IDC_PREVIEW_FRAME);
+    const QRect frame(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    QPainter& p = *ps->hdc;
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!m_preview.isNull()) p.drawImage(frame, m_preview);
+    // A hairline keeps the picture's edge, or the empty frame, in view.
+    p.setPen(QColor(0, 0, 0, 60));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(frame.adjusted(0, 0, -1, -1));
+    p.restore();
+    return 0;
+}
+
+}  // namespace brev

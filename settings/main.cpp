@@ -1,0 +1,34 @@
+// BrevSettings: the settings window. Edits Settings.ini page by page and
+// tells the running agent to reload when Apply is pressed.
+
+#include <QApplication>
+#include <QIcon>
+
+#include "platform/autostart/autostart.h"
+#include "platform/compositor/compositor.h"
+#include "platform/ipc/peer_windows.h"
+#include "platform/msgbox/qt_message_box.h"
+#include "platform/process/program_path.h"
+#include "platform/shell/url_opener.h"
+#include "platform/timer/qt_timer_service.h"
+#include "settings/brev_settings_app.h"
+
+int main(int argc, char** argv) {
+    QApplication qtApp(argc, argv);
+    const std::string folder = brev::ProgramFolder();
+    QApplication::setWindowIcon(QIcon(QString::fromStdString(folder + "/Resources/Brevilune.png")));
+
+    brev::QtTimerService timers;
+    brev::SocketPeerWindows peers;
+    brev::QtMessageBox messageBox;
+    brev::DesktopUrlOpener urls;
+    auto compositor = brev::CreateX11Compositor();
+    brev::XdgAutoStart autoStart;
+
+    const brev::SettingsServices services{timers, peers, messageBox, urls, *compositor, autoStart, folder,
+                                          brev::ProgramName()};
+    brev::CBrevSettingsApp app(services);
+    app.m_lpCmdLine = brev::CommandLineAfterProgram(argc, argv);
+    app.InitInstance();
+    return 0;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The base of the eight pages: a child dialog of the tab control, drawn in
+// the window colour, reading its values in OnInitDialog and writing each
+// one to Settings.ini the moment its control changes.
+
+#include "common/dialog/template_dialog.h"
+#include "settings/brev_settings_app.h"
+#include "settings/spin_setting.h"
+
+namespace brev {
+
+class CSettingsPage : public CTemplateDialog {
+public:
+    CSettingsPage(CBrevSettingsApp& app, const DialogTemplate& dialogTemplate, CWnd* parent);
+
+    // Creates the page hidden inside the tab control's widget.
+    BOOL CreatePage(QWidget* tabControl);
+
+protected:
+    // [Settings] reads and writes through the application's store.
+    [[nodiscard]] int ReadInt(const char* key, int defaultValue) const;
+    [[nodiscard]] std::string ReadString(const char* key, const char* defaultValue = "") const;
+    void WriteInt(const char* key, int value);
+    void WriteString(const char* key, const std::string& value);
+    // The page font on the controls named.
+    void SetPageFont(std::initializer_list<int> ids);
+    // A spin setting: its range, and the stored value shown and set.
+    void InitSpin(const SpinSetting& spin);
+    // An arrow step (UDN_DELTAPOS): the position it moves to, kept within
+    // the range, is written and shown.
+    void StepSpin(const SpinSetting& spin, const NMHDR* hdr);
+
+    CBrevSettingsApp& m_app;
+};
+
+}  // namespace brev

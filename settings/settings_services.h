@@ -1,0 +1,27 @@
+#pragma once
+// What the settings program is built on: the desktop's services in main(),
+// fakes in the unit tests.
+
+#include <string>
+
+namespace brev {
+
+class IAutoStart;
+class ICompositor;
+class IMessageBox;
+class IPeerWindows;
+class ITimerService;
+class IUrlOpener;
+
+struct SettingsServices {
+    ITimerService& timers;
+    IPeerWindows& peers;
+    IMessageBox& messageBox;
+    IUrlOpener& urls;
+    const ICompositor& compositor;
+    IAutoStart& autoStart;
+    std::string installFolder;  // the programs, Skins/, Resources/ and Settings.ini
+    std::string programName;    // caption of message boxes
+};
+
+}  // namespace brev

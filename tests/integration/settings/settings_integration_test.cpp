@@ -1,0 +1,150 @@
+// The real settings program on a private desktop with the real agent: the
+// tray's "Change Skin" opens the Appearance page, choosing the other skin
+// and pressing Apply makes the agent's next popup come from it; a second
+// start leaves one window; Apply without an agent just ends.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QRect>
+
+#include <algorithm>
+#include <sstream>
+
+#include "agent/agent_texts.h"
+#include "common/ini/ini.h"
+#include "common/messages/program_messages.h"
+#include "tests/support/agent/agent_session.h"
+
+namespace brev::test {
+namespace {
+
+// Where the window's parts stand, in its own pixels (the template's dialog
+// units at the dialog font's 6 × 13 base units).
+constexpr int kHeaderX = 15;
+constexpr QPoint kApply{440, 471};
+constexpr QPoint kTabControl{33, 117};
+constexpr QPoint kInsideSkinList{2 + 15 + 60, 30 + 28 + 60};  // from the tab control, below the tabs
+
+struct SettingsIntegrationTest : ::testing::Test {
+    AgentSession s;
+    void SetUp() override { ASSERT_TRUE(s.Ready()) << "private X or sound server did not start"; }
+
+    int Xdo(const std::vector<std::string>& args, std::string* out = nullptr) const {
+        std::vector<std::string> argv{"xdotool"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return RunProgram(argv, {{"DISPLAY", s.x.display()}}, out);
+    }
+    [[nodiscard]] std::vector<std::string> SettingsWindows() const {
+        std::string out;
+        Xdo({"search", "--onlyvisible", "--name", "^Brevilune Settings$"}, &out);
+        std::vector<std::string> ids;
+        std::istringstream lines(out);
+        for (std::string id; std::getline(lines, id);)
+            if (!id.empty()) ids.push_back(id);
+        return ids;
+    }
+    [[nodiscard]] QRect Geometry(const std::string& window) const {
+        std::string out;
+        if (Xdo({"getwindowgeometry", "--shell", window}, &out) != 0) return {};
+        int x = 0, y = 0, w = 0, h = 0;
+        std::istringstream lines(out);
+        for (std::string line; std::getline(lines, line);) {
+            const auto eq = line.find('=');
+            if (eq == std::string::npos) continue;
+            const std::string key = line.substr(0, eq);
+            const int value = std::atoi(line.c_str() + eq + 1);
+            if (key == "X") x = value;
+            if (key == "Y") y = value;
+            if (key == "WIDTH") w = value;
+            if (key == "HEIGHT") h = value;
+        }
+        return {x, y, w, h};
+    }
+    [[nodiscard]] QRect SettingsWindow() const {
+        const auto ids = SettingsWindows();
+        return ids.size() == 1 ? Geometry(ids.front()) : QRect();
+    }
+    // The window shows the header picture of `file` (under Resources/).
+    [[nodiscard]] bool ShowsHeader(const QRect& window, const std::string& file) const {
+        const QImage picture =
+            QImage(QString::fromStdString(std::string(BREV_INSTALL_DIR) + "/Resources/" + file)).convertToFormat(QImage::Format_ARGB32);
+        const QImage shown = s.ScreenRegion(window.x() + kHeaderX, window.y(), picture.width(), picture.height());
+        return !shown.isNull() && AgentSession::MatchShare(shown, picture) > 0.9;
+    }
+    void Click(QPoint at) const { Xdo({"mousemove", std::to_string(at.x()), std::to_string(at.y()), "click", "1"}); }
+    [[nodiscard]] std::string Setting(const char* key) const {
+        return CIni(s.install.file("Settings.ini").c_str()).ReadString("Settings", key, "");
+    }
+    [[nodiscard]] std::unique_ptr<ChildProcess> StartSettings() const {
+        return std::make_unique<ChildProcess>(std::vector<std::string>{s.install.file("BrevSettings")}, s.Environment(),
+                                              s.install.file("settings.log"));
+    }
+    [[nodiscard]] double TopLeft(const QImage& picture) const {
+        const QImage region = s.ScreenRegion(0, 0, picture.width(), picture.height());
+        return region.isNull() ? -1.0 : AgentSession::MatchShare(region, picture);
+    }
+};
+
+TEST_F(SettingsIntegrationTest, ChangeSkinOpensAppearanceAndApplyBringsTheChosenSkin) {
+    s.WriteSettings("[Settings]\nSkinName=Nocturne.ini\nSkinCurSel=1\nPosition=TopLeft\n");
+    ASSERT_TRUE(s.StartAgent());
+    const QImage nocturne = AgentSession::SkinPicture("Nocturne/volume_back.png");
+    const QImage daybreak = AgentSession::SkinPicture("Daybreak/volume_back.png");
+    const int w = std::max(nocturne.width(), daybreak.width());
+    const int h = std::max(nocturne.height(), daybreak.height());
+    auto cornerClear = [&] {
+        const QImage now = s.ScreenRegion(0, 0, w, h);
+        return !now.isNull() && AgentSession::MatchShare(now, nocturne) < 0.2 && AgentSession::MatchShare(now, daybreak) < 0.2;
+    };
+    // The start's greeting comes and goes first.
+    ASSERT_TRUE(WaitFor([&] { return TopLeft(nocturne) > 0.6; }, std::chrono::seconds(10)));
+    ASSERT_TRUE(WaitFor(cornerClear, std::chrono::seconds(10)));
+
+    // The tray menu's "Change Skin".
+    ASSERT_TRUE(s.PostToAgent(WM_COMMAND, agent::ID_CHANGE_SKIN));
+    QRect window;
+    ASSERT_TRUE(WaitFor([&] { return !(window = SettingsWindow()).isNull(); }, std::chrono::seconds(15)))
+        << "no settings window";
+    EXPECT_TRUE(WaitFor([&] { return ShowsHeader(window, "Customization.png"); }, std::chrono::seconds(10)))
+        << "the Appearance page's header is not shown";
+
+    // Into the skin list, then the first skin, Daybreak, by keyboard.
+    Click(window.topLeft() + kTabControl + kInsideSkinList);
+    Xdo({"key", "Home"});
+    // The page writes the two keys one after the other.
+    ASSERT_TRUE(WaitFor([&] { return Setting("SkinName") == "Daybreak.ini" && Setting("SkinCurSel") == "0"; },
+                        std::chrono::seconds(5)))
+        << "SkinName is " << Setting("SkinName") << ", SkinCurSel " << Setting("SkinCurSel");
+
+    Click(window.topLeft() + kApply);
+    ASSERT_TRUE(WaitFor([&] { return SettingsWindows().empty(); }, std::chrono::seconds(10))) << "the window stayed";
+    // The reload greets with the new skin; then a volume change shows it.
+    ASSERT_TRUE(WaitFor([&] { return TopLeft(daybreak) > 0.6; }, std::chrono::seconds(10))) << "no reload";
+    ASSERT_TRUE(WaitFor(cornerClear, std::chrono::seconds(10)));
+    ASSERT_EQ(s.VolCtrl({"-VU", "65"}), 0);
+    EXPECT_TRUE(WaitFor([&] { return TopLeft(daybreak) > 0.6; }, std::chrono::seconds(5)))
+        << "the Daybreak popup did not appear";
+    EXPECT_LT(TopLeft(nocturne), 0.2);
+}
+
+TEST_F(SettingsIntegrationTest, ASecondStartLeavesOneWindow) {
+    auto first = StartSettings();
+    ASSERT_TRUE(WaitFor([&] { return SettingsWindows().size() == 1; }, std::chrono::seconds(15)));
+    auto second = StartSettings();
+    EXPECT_EQ(second->Wait(std::chrono::seconds(15)), 0);
+    EXPECT_TRUE(first->IsRunning());
+    EXPECT_EQ(SettingsWindows().size(), 1u);
+}
+
+TEST_F(SettingsIntegrationTest, ApplyWithoutTheAgentEndsTheProgram) {
+    auto settings = StartSettings();
+    QRect window;
+    ASSERT_TRUE(WaitFor([&] { return !(window = SettingsWindow()).isNull(); }, std::chrono::seconds(15)));
+    EXPECT_TRUE(ShowsHeader(window, "Home.png"));
+    Click(window.topLeft() + kApply);
+    EXPECT_EQ(settings->Wait(std::chrono::seconds(15)), 0);
+}
+
+}  // namespace
+}  // namespace brev::test

@@ -1,0 +1,118 @@
+// The Appearance page: the skin list and what choosing a skin writes and
+// shows, the position buttons, skin sounds, and a stored choice that no
+// longer names a skin.
+
+#include <QListWidget>
+
+#include "settings/appearance_dlg.h"
+#include "settings/dialog_templates.h"
+#include "tests/unit/settings/settings_rig.h"
+
+namespace brev {
+namespace {
+
+using namespace settings_ui;
+using test::SettingsRig;
+
+class AppearancePage : public ::testing::Test {
+protected:
+    CApearenceDlg& Open(const std::string& file = "") {
+        if (!file.empty()) rig.WriteSettings(file);
+        rig.Open();
+        return static_cast<CApearenceDlg&>(rig.Page(1));
+    }
+    void SelectRow(CApearenceDlg& page, int row) {
+        auto* list = static_cast<QListWidget*>(page.GetDlgItem(IDC_SKIN_LIST));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    }
+    SettingsRig rig;
+};
+
+TEST_F(AppearancePage, ListsTheSkinFilesByTitle) {
+    CApearenceDlg& page = Open();
+    CListBox list = page.GetListBox(IDC_SKIN_LIST);
+    ASSERT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(list.GetText(0), "Daybreak");
+    EXPECT_EQ(list.GetText(1), "Nocturne");
+    EXPECT_EQ(page.SkinFiles(), (std::vector<std::string>{"Daybreak.ini", "Nocturne.ini"}));
+}
+
+TEST_F(AppearancePage, ChoosingASkinWritesItAndShowsItsDescriptionPreviewAndLinks) {
+    CApearenceDlg& page = Open("[Settings]\nSkinName=Daybreak.ini\nSkinCurSel=0\n");
+    SelectRow(page, 1);
+    EXPECT_EQ(rig.Read("SkinName"), "Nocturne.ini");
+    EXPECT_EQ(rig.Read("SkinCurSel"), "1");
+    EXPECT_EQ(page.Description().GetWindowText(),
+              "Skin Name: Nocturne\nAuthor: Nocturne Author\nComment: The Nocturne look");
+    EXPECT_EQ(page.PreviewPath(), rig.install.path() + "/Skins/Nocturne/preview.png");
+    ASSERT_FALSE(page.Preview().isNull());
+    // The preview fills its frame on screen.
+    const QImage shown = page.Face()->grab().toImage();
+    const RECT frame = page.GetDlgItemRect(IDC_PREVIEW_FRAME);
+    EXPECT_EQ(shown.pixelColor((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2), QColor(10, 20, 40));
+    EXPECT_TRUE(page.WebsiteLink().IsWindowEnabled());
+    EXPECT_EQ(page.WebsiteLink().GetLinkAddress(), "https://nocturne.example.org/");
+    EXPECT_TRUE(page.EmailLink().IsWindowEnabled());
+    EXPECT_EQ(page.EmailLink().GetLinkAddress(), "mailto:night@example.org");
+
+    // A skin without a website or e-mail: both links greyed out.
+    SelectRow(page, 0);
+    EXPECT_EQ(rig.Read("SkinName"), "Daybreak.ini");
+    EXPECT_EQ(rig.Read("SkinCurSel"), "0");
+    EXPECT_FALSE(page.WebsiteLink().IsWindowEnabled());
+    EXPECT_FALSE(page.EmailLink().IsWindowEnabled());
+    EXPECT_EQ(page.Face()->grab().toImage().pixelColor((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2),
+              QColor(250, 200, 120));
+}
+
+TEST_F(AppearancePage, OpeningSelectsTheSkinInUse) {
+    // SkinCurSel says 0, but skins came and went since: the name wins and
+    // nothing about the skin in use changes.
+    CApearenceDlg& page = Open("[Settings]\nSkinName=Nocturne.ini\nSkinCurSel=0\n");
+    EXPECT_EQ(page.GetListBox(IDC_SKIN_LIST).GetCurSel(), 1);
+    EXPECT_EQ(rig.Read("SkinName"), "Nocturne.ini");
+    EXPECT_EQ(rig.Read("SkinCurSel"), "1");
+}
+
+TEST_F(AppearancePage, AStoredChoiceNamingNoSkinSelectsNothingAndWritesNothing) {
+    CApearenceDlg& page = Open("[Settings]\nSkinName=Gone.ini\nSkinCurSel=7\n");
+    EXPECT_EQ(page.GetListBox(IDC_SKIN_LIST).GetCurSel(), LB_ERR);
+    EXPECT_EQ(rig.Read("SkinName"), "Gone.ini");
+    EXPECT_EQ(rig.Read("SkinCurSel"), "7");
+    EXPECT_EQ(page.Description().GetWindowText(), "");
+    EXPECT_TRUE(page.Preview().isNull());
+    // The first run: no choice stored, the first skin is the one.
+    SettingsRig fresh;
+    fresh.Open();
+    EXPECT_EQ(fresh.Read("SkinName"), "Daybreak.ini");
+    EXPECT_EQ(fresh.Read("SkinCurSel"), "0");
+}
+
+TEST_F(AppearancePage, PositionButtonsWriteAllFiveKeysAndTheWord) {
+    CApearenceDlg& page = Open("[Settings]\nPos BottomRight=1\n");
+    EXPECT_EQ(page.IsDlgButtonChecked(IDC_POS_BOTTOM_RIGHT), BST_CHECKED);
+    const std::tuple<int, const char*, const char*> table[] = {
+        {IDC_POS_TOP_LEFT, "Pos TopLeft", "TopLeft"},          {IDC_POS_TOP_RIGHT, "Pos TopRight", "TopRight"},
+        {IDC_POS_CENTER, "Pos Center", "Center"},              {IDC_POS_BOTTOM_LEFT, "Pos BottomLeft", "BottomLeft"},
+        {IDC_POS_BOTTOM_RIGHT, "Pos BottomRight", "BottomRight"},
+    };
+    for (const auto& [id, key, word] : table) {
+        SCOPED_TRACE(word);
+        QTest::mouseClick(page.GetDlgItem(id), Qt::LeftButton, {}, QPoint(6, page.GetDlgItem(id)->height() / 2));
+        EXPECT_EQ(page.IsDlgButtonChecked(id), BST_CHECKED);
+        for (const auto& [otherId, otherKey, otherWord] : table) EXPECT_EQ(rig.Read(otherKey), otherId == id ? "1" : "0");
+        EXPECT_EQ(rig.Read("Position"), word);
+    }
+}
+
+TEST_F(AppearancePage, SkinSoundsBox) {
+    CApearenceDlg& page = Open("[Settings]\nPlaySounds=1\n");
+    EXPECT_EQ(page.IsDlgButtonChecked(IDC_PLAY_SOUNDS), BST_CHECKED);
+    QTest::mouseClick(page.GetDlgItem(IDC_PLAY_SOUNDS), Qt::LeftButton, {}, QPoint(6, 8));
+    EXPECT_EQ(rig.Read("PlaySounds"), "0");
+    QTest::mouseClick(page.GetDlgItem(IDC_PLAY_SOUNDS), Qt::LeftButton, {}, QPoint(6, 8));
+    EXPECT_EQ(rig.Read("PlaySounds"), "1");
+}
+
+}  // namespace
+}  // namespace brev

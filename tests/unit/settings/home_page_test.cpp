@@ -1,0 +1,171 @@
+// The Home page: what it shows from the file and its defaults, and exactly
+// which keys and values each control writes.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSlider>
+
+#include "settings/dialog_templates.h"
+#include "settings/settings_page.h"
+#include "tests/unit/settings/settings_rig.h"
+
+namespace brev {
+namespace {
+
+using namespace settings_ui;
+using test::SettingsRig;
+
+class HomePage : public ::testing::Test {
+protected:
+    CSettingsPage& Open(const std::string& file = "") {
+        if (!file.empty()) rig.WriteSettings(file);
+        rig.Open();
+        return rig.Page(0);
+    }
+    // On the box itself: a check box takes clicks on its mark and its text.
+    void Click(CSettingsPage& page, int id) {
+        QWidget* box = page.GetDlgItem(id);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    }
+    void Choose(CSettingsPage& page, int id, int index) {
+        auto* box = static_cast<QComboBox*>(page.GetDlgItem(id));
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Home);
+        for (int i = 0; i < index; ++i) QTest::keyClick(box, Qt::Key_Down);
+    }
+    SettingsRig rig;
+};
+
+TEST_F(HomePage, ShowsTheDefaultsOfAnEmptyFile) {
+    CSettingsPage& page = Open();
+    EXPECT_EQ(page.GetComboBox(IDC_WINDOW_LEVEL).GetCurSel(), 1);
+    EXPECT_EQ(page.GetComboBox(IDC_WINDOW_LEVEL).GetLBText(1), "Normal [Windows Normal Z-Ordering]");
+    EXPECT_EQ(page.GetSliderCtrl(IDC_OPACITY).GetPos(), 22);
+    EXPECT_EQ(page.GetSliderCtrl(IDC_SHOW_TIME).GetPos(), 10);
+    EXPECT_EQ(page.GetComboBox(IDC_FADE_SPEED).GetCurSel(), 0);
+    for (const int id : {IDC_USE_FADE, IDC_NOTIFY_VOLUME, IDC_NOTIFY_BRIGHT, IDC_NOTIFY_USB, IDC_NOTIFY_BATTERY,
+                         IDC_NOTIFY_DVD, IDC_NOTIFY_POWER, IDC_SYNC_METERS, IDC_AUTO_START})
+        EXPECT_EQ(page.IsDlgButtonChecked(id), BST_UNCHECKED) << id;
+    EXPECT_TRUE(page.IsWindowVisible());
+}
+
+TEST_F(HomePage, ShowsTheFilesValues) {
+    CSettingsPage& page = Open(
+        "[Settings]\nSetWinPos=2\nAlpha=150\nShowTime=7\nFadeSelect=1\nUseFade=1\nNotifyVolume=1\nNotifyBright=1\n"
+        "NotifyUSB=1\nNotifyBattery=1\nNotifyDVD=1\nNotifyPower=1\nSyncMeters=1\nAutoStart=1\n");
+    EXPECT_EQ(page.GetComboBox(IDC_WINDOW_LEVEL).GetCurSel(), 2);
+    EXPECT_EQ(page.GetSliderCtrl(IDC_OPACITY).GetPos(), 15);
+    EXPECT_EQ(page.GetSliderCtrl(IDC_SHOW_TIME).GetPos(), 7);
+    EXPECT_EQ(page.GetComboBox(IDC_FADE_SPEED).GetCurSel(), 1);
+    for (const int id : {IDC_USE_FADE, IDC_NOTIFY_VOLUME, IDC_NOTIFY_BRIGHT, IDC_NOTIFY_USB, IDC_NOTIFY_BATTERY,
+                         IDC_NOTIFY_DVD, IDC_NOTIFY_POWER, IDC_SYNC_METERS, IDC_AUTO_START})
+        EXPECT_EQ(page.IsDlgButtonChecked(id), BST_CHECKED) << id;
+}
+
+TEST_F(HomePage, EachCheckBoxWritesItsOwnKey) {
+    CSettingsPage& page = Open();
+    const std::pair<int, const char*> table[] = {
+        {IDC_USE_FADE, "UseFade"},         {IDC_NOTIFY_VOLUME, "NotifyVolume"}, {IDC_NOTIFY_BRIGHT, "NotifyBright"},
+        {IDC_NOTIFY_USB, "NotifyUSB"},     {IDC_NOTIFY_BATTERY, "NotifyBattery"}, {IDC_NOTIFY_DVD, "NotifyDVD"},
+        {IDC_NOTIFY_POWER, "NotifyPower"},
+    };
+    for (const auto& [id, key] : table) {
+        SCOPED_TRACE(key);
+        Click(page, id);
+        EXPECT_EQ(rig.Read(key), "1");
+        Click(page, id);
+        EXPECT_EQ(rig.Read(key), "0");
+    }
+    Click(page, IDC_SYNC_METERS);
+    EXPECT_EQ(rig.Read("SyncMeters"), "1");
+    EXPECT_EQ(rig.Read("RunMeters"), "1");
+    Click(page, IDC_SYNC_METERS);
+    EXPECT_EQ(rig.Read("SyncMeters"), "0");
+    EXPECT_EQ(rig.Read("RunMeters"), "0");
+}
+
+TEST_F(HomePage, ListsWriteTheIndexAndTheFadeSpeed) {
+    CSettingsPage& page = Open();
+    for (int level = 0; level < 3; ++level) {
+        Choose(page, IDC_WINDOW_LEVEL, level);
+        EXPECT_EQ(rig.Read("SetWinPos"), std::to_string(level));
+    }
+    const std::pair<const char*, const char*> speeds[] = {{"0", "6"}, {"1", "10"}, {"2", "18"}};
+    const char* names[] = {"Slow", "Medium", "Fast"};
+    for (int index = 2; index >= 0; --index) {
+        SCOPED_TRACE(index);
+        Choose(page, IDC_FADE_SPEED, index);
+        EXPECT_EQ(page.GetComboBox(IDC_FADE_SPEED).GetLBText(index), names[index]);
+        EXPECT_EQ(rig.Read("FadeSelect"), speeds[index].first);
+        EXPECT_EQ(rig.Read("FadeSpeed"), speeds[index].second);
+    }
+}
+
+TEST_F(HomePage, TrackbarsWriteWhatTheyShowOnceDrawn) {
+    // 225 is shown as position 22 and written back as 220 by the first
+    // draw; a show time beyond the range as its end.
+    CSettingsPage& page = Open("[Settings]\nAlpha=225\nShowTime=30\n");
+    page.GetDlgItem(IDC_OPACITY)->repaint();
+    page.GetDlgItem(IDC_SHOW_TIME)->repaint();
+    EXPECT_EQ(page.GetSliderCtrl(IDC_OPACITY).GetPos(), 22);
+    EXPECT_EQ(rig.Read("Alpha"), "220");
+    EXPECT_EQ(rig.Read("ShowTime"), "20");
+    auto* opacity = static_cast<QSlider*>(page.GetDlgItem(IDC_OPACITY));
+    opacity->setFocus();
+    QTest::keyClick(opacity, Qt::Key_Right);
+    opacity->repaint();
+    EXPECT_EQ(rig.Read("Alpha"), "230");
+    auto* showTime = static_cast<QSlider*>(page.GetDlgItem(IDC_SHOW_TIME));
+    showTime->setFocus();
+    QTest::keyClick(showTime, Qt::Key_Home);
+    showTime->repaint();
+    EXPECT_EQ(rig.Read("ShowTime"), "5");
+}
+
+TEST_F(HomePage, AutoStartFollowsTheEntryNotTheBox) {
+    CSettingsPage& page = Open();
+    const std::string agent = rig.install.path() + "/Brev";
+    Click(page, IDC_AUTO_START);
+    EXPECT_EQ(rig.autoStart.value, agent);
+    EXPECT_EQ(rig.Read("AutoStart"), "1");
+    EXPECT_EQ(page.IsDlgButtonChecked(IDC_AUTO_START), BST_CHECKED);
+    Click(page, IDC_AUTO_START);
+    EXPECT_EQ(rig.autoStart.value, "");
+    EXPECT_EQ(rig.Read("AutoStart"), "0");
+    EXPECT_EQ(page.IsDlgButtonChecked(IDC_AUTO_START), BST_UNCHECKED);
+    // An entry for another installation counts as off: a click repairs it.
+    rig.autoStart.value = "/opt/old/Brev";
+    Click(page, IDC_AUTO_START);
+    EXPECT_EQ(rig.autoStart.value, agent);
+    EXPECT_EQ(rig.Read("AutoStart"), "1");
+    // An entry that cannot be written: the key is written all the same and
+    // the box shows the truth.
+    rig.autoStart.value.clear();
+    rig.autoStart.refuse = true;
+    Click(page, IDC_AUTO_START);
+    EXPECT_EQ(rig.Read("AutoStart"), "1");
+    EXPECT_EQ(page.IsDlgButtonChecked(IDC_AUTO_START), BST_UNCHECKED);
+}
+
+TEST(AutoStartEntry, CreatedNamingThisAgentAndRemovedAgain) {
+    test::TempDir config;
+    XdgAutoStart entry(config.path() + "/autostart");
+    EXPECT_EQ(entry.ReadRunValue(), "");
+    const std::string agent = "/home/user/My Apps/Brevilune 100%/Brev";
+    ASSERT_TRUE(entry.WriteRunValue(agent));
+    const std::string text = test::ReadFile(entry.EntryPath());
+    EXPECT_NE(text.find("[Desktop Entry]\n"), std::string::npos);
+    EXPECT_NE(text.find("Exec=\"/home/user/My Apps/Brevilune 100%%/Brev\"\n"), std::string::npos);
+    EXPECT_EQ(entry.ReadRunValue(), agent);
+    ASSERT_TRUE(entry.WriteRunValue("/opt/a\"b$c/Brev"));
+    EXPECT_EQ(entry.ReadRunValue(), "/opt/a\"b$c/Brev");
+    ASSERT_TRUE(entry.WriteRunValue(""));
+    EXPECT_FALSE(std::filesystem::exists(entry.EntryPath()));
+    EXPECT_EQ(entry.ReadRunValue(), "");
+    // Entries written by hand, unquoted.
+    test::WriteFile(entry.EntryPath(), "[Desktop Entry]\nName=x\nExec=/usr/bin/Brev --quiet\n");
+    EXPECT_EQ(entry.ReadRunValue(), "/usr/bin/Brev");
+}
+
+}  // namespace
+}  // namespace brev
