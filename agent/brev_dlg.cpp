@@ -448,10 +448,12 @@ void CBrevDlg::OnTimer(UINT_PTR id) {
             m_bTrayTimerOn = false;
         }
     } else if (id == TIMER_SETTINGS_PAGE) {
-        KillTimer(TIMER_SETTINGS_PAGE);
+        // A request posted before the window listens would be lost, and a
+        // loaded desktop can take longer than one wait to start it.
         IPeerWindows& peers = m_app.Services().peers;
-        if (HWND settingsWnd = FindWindowA(peers, nullptr, kSettingsTitle))
-            PostMessageA(peers, settingsWnd, m_pendingSettingsPage, 0, 0);
+        HWND settingsWnd = FindWindowA(peers, nullptr, kSettingsTitle);
+        if (settingsWnd) PostMessageA(peers, settingsWnd, m_pendingSettingsPage, 0, 0);
+        if (settingsWnd || --m_settingsPageLooksLeft <= 0) KillTimer(TIMER_SETTINGS_PAGE);
     }
 }
 
@@ -523,6 +525,7 @@ void CBrevDlg::StartSettings(UINT pageMessage) {
     // The page request follows once the new window has had its 100 ms; a
     // timer keeps the tray responsive meanwhile.
     m_pendingSettingsPage = pageMessage;
+    m_settingsPageLooksLeft = kSettingsPageLooks;
     SetTimer(TIMER_SETTINGS_PAGE, kSettingsPageDelayMs);
 }
 

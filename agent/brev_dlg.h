@@ -17,9 +17,11 @@ struct AUDIO_VOLUME_NOTIFICATION_DATA;
 inline constexpr UINT_PTR TIMER_PEAK = 0;
 inline constexpr UINT_PTR TIMER_TRAY = 1;
 inline constexpr UINT kAgentTickMs = 50;
-// The settings program's page request waits this long for its window.
+// The settings program's page request waits this long for its window, and
+// looks again at that pace while a slow start has not shown it yet.
 inline constexpr UINT_PTR TIMER_SETTINGS_PAGE = 0x5E7;
 inline constexpr UINT kSettingsPageDelayMs = 100;
+inline constexpr int kSettingsPageLooks = 50;
 
 class CBrevDlg final : public CDialog {
 public:
@@ -86,6 +88,7 @@ private:
     int m_nCurrentBrightness = 128;
     bool m_bTrayAdded = false;
     UINT m_pendingSettingsPage = 0;
+    int m_settingsPageLooksLeft = 0;
     bool m_bPeakTimerOn = false;
     bool m_bTrayTimerOn = false;
     bool m_bTrayFollowsVolume = true;  // false from a mute until the unmute

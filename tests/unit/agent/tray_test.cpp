@@ -166,6 +166,28 @@ TEST_F(TrayTest, SettingsPagesAreRequestedOnceTheSettingsWindowHadItsMoment) {
     }
 }
 
+TEST_F(TrayTest, ASettingsWindowSlowToStartStillGetsItsPageUntilTheAgentGivesUp) {
+    Start("[Settings]\nSkinName=Test.ini\n");
+    rig.dlg->SendMessage(WM_COMMAND, agent::ID_CHANGE_SKIN);
+    rig.Tick(100 * 7);
+    EXPECT_TRUE(rig.peers.posts.empty());
+    rig.peers.AddWindow("Brevilune Settings");
+    rig.Tick(100);
+    ASSERT_EQ(rig.peers.posts.size(), 1u);
+    EXPECT_EQ(rig.peers.posts[0].message, WM_SETTINGS_SHOW_APPEARANCE);
+    rig.Tick(1000);
+    EXPECT_EQ(rig.peers.posts.size(), 1u) << "the request went more than once";
+
+    // A window that never comes: the agent stops looking after five seconds.
+    rig.peers.RemoveWindow("Brevilune Settings");
+    rig.peers.posts.clear();
+    rig.dlg->SendMessage(WM_COMMAND, agent::ID_ABOUT);
+    rig.Tick(100 * kSettingsPageLooks);
+    rig.peers.AddWindow("Brevilune Settings");
+    rig.Tick(1000);
+    EXPECT_TRUE(rig.peers.posts.empty());
+}
+
 TEST_F(TrayTest, TheMetersToggleStartsAndClosesTheMetersAndRemembersIt) {
     Start("[Settings]\nSkinName=Test.ini\n");
     rig.dlg->SendMessage(WM_COMMAND, agent::ID_SHOW_METERS);
