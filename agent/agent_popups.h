@@ -2,6 +2,9 @@
 // The agent's popups: one object of each kind for the whole run; their
 // windows come and go with the skin's pictures.
 
+#include "agent/osd/devices/battery_monitor.h"
+#include "agent/osd/devices/dvd_monitor.h"
+#include "agent/osd/devices/usb_monitor.h"
 #include "agent/osd/volume/mute_dlg.h"
 #include "agent/osd/volume/sound_meter.h"
 #include "agent/osd/volume/sound_monitor.h"
@@ -10,18 +13,23 @@
 namespace brev {
 
 struct AgentPopups {
-    AgentPopups(const SkinContext& context, IOsdHost& osd, IVolumeState& state)
+    AgentPopups(const SkinContext& context, IOsdHost& osd, IVolumeState& state, IDeviceState& devices)
         : soundMonitor(context, osd, state),
           soundMeter(context, osd, state),
           volumePeak(context, osd, state),
-          muteDlg(context, osd, state) {}
+          muteDlg(context, osd, state),
+          usbMonitor(context, osd, devices),
+          dvdMonitor(context, osd, devices),
+          batteryMonitor(context, osd, devices) {}
 
     CSoundMonitor soundMonitor;
     CSoundMeter soundMeter;
     CVolumePeak volumePeak;
     CMuteDlg muteDlg;
-    // The brightness, CD/DVD, hardware and battery popups join this set with
-    // the displays that show them.
+    CUsbMonitor usbMonitor;
+    CDVDMonitor dvdMonitor;
+    CBatteryMonitor batteryMonitor;
+    // The brightness popups join this set with the displays that show them.
 };
 
 }  // namespace brev

@@ -19,6 +19,8 @@ class IScreen;
 class IHotKeys;
 class ITrayIcon;
 class ISoundPlayer;
+class IDeviceEvents;
+class ICdDrives;
 
 struct AgentServices {
     ITimerService& timers;
@@ -31,6 +33,8 @@ struct AgentServices {
     IHotKeys& hotkeys;
     ITrayIcon& tray;
     ISoundPlayer& sounds;
+    IDeviceEvents& devices;
+    ICdDrives& cdDrives;
     std::function<audio::AudioBackends()> makeAudio;
     std::string installFolder;  // the programs, Skins/ and Settings.ini
     std::string programName;    // caption of message boxes

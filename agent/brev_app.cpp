@@ -2,12 +2,15 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "agent/agent_texts.h"
 #include "agent/brev_dlg.h"
 #include "agent/osd/skin_keys.h"
 #include "agent/osd/skin_path.h"
 #include "common/messages/program_messages.h"
 #include "common/version/os_name.h"
+#include "platform/cdrom/cd_drives.h"
 #include "platform/layer/working_set.h"
 #include "platform/msgbox/message_box.h"
 #include "platform/sound/sound_player.h"
@@ -27,7 +30,10 @@ bool FileExists(const std::string& path) {
 CBrevApp::CBrevApp(AgentServices& services)
     : m_services(services),
       m_skinContext{services.timers, *this, services.layers, services.screen},
-      m_popups(m_skinContext, *this, *this) {}
+      m_popups(m_skinContext, *this, *this, *this) {
+    const std::string profile = settings::AgentProfilePath();
+    if (!profile.empty()) m_profile.SetFilePath(profile.c_str());
+}
 
 CBrevApp::~CBrevApp() = default;
 
@@ -39,7 +45,7 @@ BOOL CBrevApp::PrepareStart() {
         MessageBox(agent::kNotNtText, MB_OK);
         return FALSE;
     }
-    // The CD/DVD drive table is filled here once the drive displays exist.
+    DetectCdDrives(kDriveCdDvd);
     const std::string settingsPath = settings::SettingsFilePath(m_services.installFolder);
     if (FileExists(settingsPath)) m_settings.SetFilePath(settingsPath.c_str());
     LoadSkinFromSettings();
@@ -62,6 +68,40 @@ void CBrevApp::LoadSkinFromSettings() {
     if (name.empty()) return;
     const std::string path = skin::SkinFilePath(m_services.installFolder, name);
     if (FileExists(path)) m_skin.SetFilePath(path.c_str());
+}
+
+void CBrevApp::DetectCdDrives(UINT types) {
+    if (!(types & kDriveCdDvd)) return;
+    const std::vector<std::string> drives = m_services.cdDrives.OpticalDrives();
+    if (drives.empty()) return;
+    // The profile's folder may not exist yet on a first start.
+    std::error_code ec;
+    std::filesystem::create_directories(settings::AgentProfileFolder(), ec);
+    for (std::size_t n = 0; n < drives.size(); ++n) {
+        m_profile.WriteString(settings::kSectionCdDrives, settings::CdDriveKey(static_cast<int>(n)).c_str(),
+                              drives[n].c_str());
+        if (n < m_cdDrives.size()) m_cdDrives[n] = drives[n];
+    }
+}
+
+bool CBrevApp::DoorFlag(int drive) const {
+    return drive >= 0 && drive < static_cast<int>(m_doorFlags.size()) && m_doorFlags[static_cast<std::size_t>(drive)];
+}
+
+void CBrevApp::ClearDoors() {
+    m_doorFlags = {};
+    m_bDoorToggle = false;
+}
+
+void CBrevApp::MoveCdDoor(bool open, const std::string& device) {
+    // No drive named: the first optical drive, found now.
+    std::string target = device;
+    if (target.empty()) {
+        const std::vector<std::string> drives = m_services.cdDrives.OpticalDrives();
+        if (drives.empty()) return;
+        target = drives.front();
+    }
+    m_services.cdDrives.MoveDoor(target, open);
 }
 
 std::string CBrevApp::BuildSkinPath(const char* section, const char* key) const {

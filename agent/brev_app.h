@@ -7,6 +7,7 @@
 #include <string>
 
 #include "agent/agent_services.h"
+#include "agent/osd/devices/device_state.h"
 #include "agent/osd/osd_host.h"
 #include "agent/agent_popups.h"
 #include "agent/osd/volume/volume_state.h"
@@ -19,7 +20,15 @@ namespace brev {
 
 class CBrevDlg;
 
-class CBrevApp final : public CWinApp, public IPopupHost, public IOsdHost, public IVolumeState {
+// Drive type bits of DetectCdDrives.
+inline constexpr UINT kDriveFixed = 1;
+inline constexpr UINT kDriveCdDvd = 2;
+inline constexpr UINT kDriveRemovable = 4;
+inline constexpr UINT kDriveRemote = 8;
+inline constexpr UINT kDriveRamDisk = 16;
+
+class CBrevApp final : public CWinApp, public IPopupHost, public IOsdHost, public IVolumeState,
+                       public IDeviceState {
 public:
     explicit CBrevApp(AgentServices& services);
     ~CBrevApp() override;
@@ -38,6 +47,11 @@ public:
     void PlaySkinSound(const char* name);
     // Points the skin store at Skins/<SkinName> when that file exists.
     void LoadSkinFromSettings();
+    // Writes [CD_Drives] "CD Drive n" = device path of each optical drive
+    // into the agent's profile, n from 0 in device order, when `types` holds
+    // the CD/DVD bit; the first five also become the drive roots. The drive
+    // service knows optical drives only: the other type bits find nothing.
+    void DetectCdDrives(UINT types);
     [[nodiscard]] AgentServices& Services() const { return m_services; }
     [[nodiscard]] CBrevDlg* MainDialog() const { return m_mainDlg; }
     void SetMainDialog(CBrevDlg* dlg) { m_mainDlg = dlg; }
@@ -65,6 +79,15 @@ public:
     [[nodiscard]] int CurrentPeak() const override { return m_nCurrentPeak.load(); }
     [[nodiscard]] const CIni& Settings() const override { return m_settings; }
 
+    // IDeviceState
+    [[nodiscard]] const CIni& Profile() const override { return m_profile; }
+    [[nodiscard]] bool DeviceMode() const override { return m_bDeviceMode; }
+    [[nodiscard]] std::string CdActionKey() const override { return m_cdActionKey; }
+    [[nodiscard]] bool DoorFlag(int drive) const override;
+    [[nodiscard]] bool DoorToggle() const override { return m_bDoorToggle; }
+    void ClearDoors() override;
+    void MoveCdDoor(bool open, const std::string& device) override;
+
     // State the popups read and the sound server's thread writes: each one
     // value read and written whole, so atomics are all the locking needed.
     std::atomic<int> m_nCurrentVolume{0};
@@ -76,6 +99,7 @@ public:
 
     CIni m_settings;
     CIni m_skin;
+    CIni m_profile;  // Brev.INI
 
     int m_nAlpha = settings::agent_default::kAlpha;
     int m_nShowTime = settings::agent_default::kShowTime;

@@ -9,12 +9,14 @@
 
 #include "agent/agent_texts.h"
 #include "agent/brev_app.h"
+#include "agent/device_filter.h"
 #include "agent/hotkey_table.h"
 #include "agent/osd/skin_keys.h"
 #include "agent/tray_icons.h"
 #include "common/messages/program_messages.h"
 #include "common/skin/skin_messages.h"
 #include "common/version/os_name.h"
+#include "platform/devices/device_events.h"
 #include "platform/hotkey/hotkeys.h"
 #include "platform/ipc/peer_windows.h"
 #include "platform/process/program_launcher.h"
@@ -60,6 +62,7 @@ BEGIN_MESSAGE_MAP(CBrevDlg, CDialog)
     ON_MESSAGE(agent::WM_TRAY_CALLBACK, &CBrevDlg::OnTrayCallback)
     ON_MESSAGE(MM_MIXM_CONTROL_CHANGE, &CBrevDlg::OnMixerControlChange)
     ON_MESSAGE(WM_AGENT_VOLUME_NOTICE, &CBrevDlg::OnVolumeNotice)
+    ON_MESSAGE(WM_DEVICECHANGE, &CBrevDlg::OnDeviceChange)
     ON_WM_HOTKEY()
     ON_WM_TIMER()
     ON_COMMAND(agent::ID_CHANGE_SKIN, &CBrevDlg::OnChangeSkin)
@@ -84,6 +87,7 @@ CBrevDlg::CBrevDlg(CBrevApp& app)
 CBrevDlg::~CBrevDlg() {
     // No notice may reach this object once it is gone.
     m_volume.GetNotification().SetHandler(nullptr);
+    m_app.Services().devices.Watch(nullptr);
     if (GetSafeHwnd()) agent::ReleaseAllHotKeys(m_app.Services().hotkeys, GetSafeHwnd());
 }
 
@@ -132,6 +136,7 @@ BOOL CBrevDlg::OnInitDialog() {
 
     CreatePopups();
     Reload();
+    m_app.Services().devices.Watch(self);
 
     WakePeakTimer();
     WakeTrayTimer();
@@ -185,12 +190,14 @@ void CBrevDlg::CreatePopups() {
         CWnd* parent;
         bool condition;
     };
-    // The brightness, CD/DVD, hardware and battery popups take their places
-    // in this walk with their displays.
+    // The brightness and battery popups take their places in this walk with
+    // their displays.
     const Row rows[] = {
         {skin::kVolumeBack, skin::kImage, &p.soundMonitor, nullptr, true},
+        {skin::kDeviceState, skin::kImage, &p.usbMonitor, nullptr, true},
         {skin::kVolumeMeter, skin::kImage, &p.soundMeter, nullptr, true},
         {skin::kVolumePeakMeter, skin::kImage, &p.volumePeak, nullptr, IsWindowsNew() != FALSE},
+        {skin::kCdBack, skin::kImage, &p.dvdMonitor, nullptr, true},
         {skin::kVolumeMute, skin::kImage, &p.muteDlg, this, true},
     };
     for (const Row& row : rows) {
@@ -248,7 +255,10 @@ void CBrevDlg::ReloadPopups() {
     // The background reloads first: the overlays take their place from the
     // anchor rectangle it stores.
     AgentPopups& p = m_app.m_popups;
-    CSkinDialog* order[] = {&p.soundMonitor, &p.soundMeter, IsWindowsNew() ? &p.volumePeak : nullptr, &p.muteDlg};
+    // The hardware background reloads its animation itself, after storing
+    // its own anchor, so it comes after the volume overlays.
+    CSkinDialog* order[] = {&p.soundMonitor, &p.soundMeter, IsWindowsNew() ? &p.volumePeak : nullptr,
+                            &p.muteDlg,      &p.usbMonitor, &p.dvdMonitor};
     for (CSkinDialog* popup : order) {
         if (popup && popup->GetSafeHwnd()) popup->SendMessage(WM_OSD_RELOAD);
     }
@@ -263,7 +273,9 @@ void CBrevDlg::FollowChosenScreen() {
     // whole reload runs so the overlays follow their background.
     AgentPopups& p = m_app.m_popups;
     const bool moved = (p.soundMonitor.GetSafeHwnd() && p.soundMonitor.ScreenChanged()) ||
-                       (p.muteDlg.GetSafeHwnd() && p.muteDlg.ScreenChanged());
+                       (p.muteDlg.GetSafeHwnd() && p.muteDlg.ScreenChanged()) ||
+                       (p.usbMonitor.GetSafeHwnd() && p.usbMonitor.ScreenChanged()) ||
+                       (p.dvdMonitor.GetSafeHwnd() && p.dvdMonitor.ScreenChanged());
     if (moved) ReloadPopups();
 }
 
@@ -358,6 +370,17 @@ void CBrevDlg::OnVolumeNotify(const AUDIO_VOLUME_NOTIFICATION_DATA& data) {
     ShowVolumeDisplays();
 }
 
+LRESULT CBrevDlg::OnDeviceChange(WPARAM wParam, LPARAM lParam) {
+    if (!agent::DeviceChangeShows(m_app.m_settings, static_cast<UINT>(wParam), static_cast<DWORD>(lParam))) return 0;
+    CUsbMonitor& usb = m_app.m_popups.usbMonitor;
+    if (!usb.GetSafeHwnd()) return 0;
+    FollowChosenScreen();
+    m_app.m_bDeviceMode = true;
+    usb.LoadModeImage();
+    usb.SendMessage(WM_OSD_NOTIFY);
+    return 0;
+}
+
 LRESULT CBrevDlg::OnMixerControlChange(WPARAM wParam, LPARAM lParam) {
     if (!m_bAudioReady || wParam != m_volume.GetMixerHandle()) return 0;
     const auto control = static_cast<DWORD>(lParam);
@@ -398,6 +421,10 @@ void CBrevDlg::OnHotKey(UINT id, UINT, UINT) {
         m_app.m_bDoorToggle = !m_app.m_bDoorToggle;
         m_app.m_cdActionKey = settings::CdDriveKey(drive);
         // The CD/DVD display moves the door; without it the door stays.
+        if (m_app.m_popups.dvdMonitor.GetSafeHwnd()) {
+            FollowChosenScreen();
+            m_app.m_popups.dvdMonitor.SendMessage(WM_OSD_NOTIFY);
+        }
         break;
     }
     case agent::HOTKEY_BRIGHTUP:
@@ -570,6 +597,7 @@ void CBrevDlg::EndAgent(bool saveBrightness) {
     if (m_bTrayAdded) m_app.Services().tray.Delete(GetSafeHwnd(), agent::kTrayIconId);
     m_bTrayAdded = false;
     agent::ReleaseAllHotKeys(m_app.Services().hotkeys, GetSafeHwnd());
+    m_app.Services().devices.Watch(nullptr);
 }
 
 }  // namespace brev

@@ -47,6 +47,8 @@ public:
     LRESULT OnMuteChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnMixerControlChange(WPARAM wParam, LPARAM lParam);
     LRESULT OnVolumeNotice(WPARAM wParam, LPARAM lParam);
+    // wParam the event, lParam the device type; always 0.
+    LRESULT OnDeviceChange(WPARAM wParam, LPARAM lParam);
     void OnHotKey(UINT id, UINT modifiers, UINT vk);
     void OnTimer(UINT_PTR id);
     void OnChangeSkin();

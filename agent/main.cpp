@@ -10,6 +10,8 @@
 #include "agent/agent_texts.h"
 #include "agent/brev_app.h"
 #include "agent/brev_dlg.h"
+#include "platform/cdrom/cd_drives.h"
+#include "platform/devices/device_events.h"
 #include "platform/hotkey/hotkeys.h"
 #include "platform/ipc/peer_windows.h"
 #include "platform/layer/qt_layer.h"
@@ -46,9 +48,12 @@ int main(int argc, char** argv) {
     auto hotkeys = brev::CreateSystemHotKeys();
     auto tray = brev::CreateDesktopTrayIcon();
     auto sounds = brev::CreatePulseSoundPlayer();
+    auto devices = brev::CreateUdevDeviceEvents();
+    auto cdDrives = brev::CreateSystemCdDrives();
 
     brev::AgentServices services{timers,   peers,    messageBox, launcher, workingSet,
                                  layers,   screen,   *hotkeys,   *tray,    *sounds,
+                                 *devices, *cdDrives,
                                  [] { return brev::audio::CreateSystemAudioBackends(); },
                                  folder,   brev::ProgramName()};
     brev::CBrevApp app(services);

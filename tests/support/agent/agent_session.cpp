@@ -51,6 +51,10 @@ std::map<std::string, std::string> AgentSession::Environment() const {
     env["QT_QPA_PLATFORM"] = "xcb";
     env["WAYLAND_DISPLAY"] = "";
     env["DBUS_SESSION_BUS_ADDRESS"] = sessionBus.empty() ? "unix:path=" + install.file("no-session-bus") : sessionBus;
+    // Never the machine's system bus (power status): a private one or none.
+    env["DBUS_SYSTEM_BUS_ADDRESS"] = systemBus.empty() ? "unix:path=" + install.file("no-system-bus") : systemBus;
+    // The agent's own profile (the CD/DVD drive table) stays in the session.
+    env["XDG_CONFIG_HOME"] = install.file("config");
     return env;
 }
 
@@ -69,8 +73,9 @@ std::string AgentSession::OwnSkinsFolder() const {
 }
 
 std::unique_ptr<ChildProcess> AgentSession::SpawnAgent() const {
-    return std::make_unique<ChildProcess>(std::vector<std::string>{install.file("Brev")}, Environment(),
-                                          install.file("brev.log"));
+    std::vector<std::string> argv = agentWrapper;
+    argv.push_back(install.file("Brev"));
+    return std::make_unique<ChildProcess>(argv, Environment(), install.file("brev.log"));
 }
 
 bool AgentSession::AgentListening() const {

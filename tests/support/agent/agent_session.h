@@ -65,6 +65,11 @@ public:
     // The agent's session bus; empty: an address where no bus is, so the
     // agent never reaches the user's own.
     std::string sessionBus;
+    // The agent's system bus (UPower); empty: an address where no bus is.
+    std::string systemBus;
+    // A program the agent is started under (its path is the last
+    // argument), such as an emulated device tree; empty: none.
+    std::vector<std::string> agentWrapper;
     std::unique_ptr<ChildProcess> agent;
 
 private:

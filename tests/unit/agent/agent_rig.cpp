@@ -37,7 +37,8 @@ AgentRig::AgentRig() {
         return b;
     };
     services = std::make_unique<AgentServices>(AgentServices{clock, peers, boxes, launcher, workingSet, layers, screen,
-                                                             hotkeys, tray, sounds, makeAudio, dir.path(), "Brev"});
+                                                             hotkeys, tray, sounds, devices, cdDrives, makeAudio,
+                                                             dir.path(), "Brev"});
 }
 
 AgentRig::~AgentRig() { Stop(); }

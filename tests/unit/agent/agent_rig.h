@@ -11,6 +11,8 @@
 #include "agent/brev_dlg.h"
 #include "platform/audio/fake_endpoint.h"
 #include "platform/audio/fake_mixer.h"
+#include "platform/cdrom/fake_cd_drives.h"
+#include "platform/devices/fake_device_events.h"
 #include "platform/hotkey/fake_hotkeys.h"
 #include "platform/ipc/fake_peer_windows.h"
 #include "platform/layer/fake_layer.h"
@@ -52,6 +54,8 @@ public:
     // rig gets a socket folder of its own, so tests running side by side in
     // other processes never see each other's agent.
     ScopedEnv runtimeDir{"XDG_RUNTIME_DIR", dir.path().c_str()};
+    // The agent's own profile (Brev.INI) goes here, never to the user's.
+    ScopedEnv configHome{"XDG_CONFIG_HOME", dir.file("config").c_str()};
     ManualClock clock;
     FakePeerWindows peers;
     RecordingMessageBox boxes;
@@ -62,6 +66,8 @@ public:
     FakeHotKeys hotkeys;
     FakeTrayIcon tray;
     FakeSoundPlayer sounds;
+    FakeDeviceEvents devices;
+    FakeCdDrives cdDrives;
     audio::FakeEndpoint* endpoint = nullptr;  // owned by the agent's volume control
     audio::FakeMixer* mixer = nullptr;
     float initialVolume = 0.3f;
