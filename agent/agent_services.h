@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "common/paths/suite_paths.h"
 #include "platform/audio/backends.h"
 
 namespace brev {
@@ -36,7 +37,7 @@ struct AgentServices {
     IDeviceEvents& devices;
     ICdDrives& cdDrives;
     std::function<audio::AudioBackends()> makeAudio;
-    std::string installFolder;  // the programs, Skins/ and Settings.ini
+    SuitePaths paths;           // the programs, the skins and Settings.ini
     std::string programName;    // caption of message boxes
 };
 

@@ -6,6 +6,7 @@
 
 #include "agent/agent_texts.h"
 #include "agent/brev_dlg.h"
+#include "agent/first_settings.h"
 #include "agent/osd/skin_keys.h"
 #include "agent/osd/skin_path.h"
 #include "common/messages/program_messages.h"
@@ -46,7 +47,8 @@ BOOL CBrevApp::PrepareStart() {
         return FALSE;
     }
     DetectCdDrives(kDriveCdDvd);
-    const std::string settingsPath = settings::SettingsFilePath(m_services.installFolder);
+    WriteFirstSettings(m_services.paths);
+    const std::string settingsPath = m_services.paths.SettingsFile();
     if (FileExists(settingsPath)) m_settings.SetFilePath(settingsPath.c_str());
     LoadSkinFromSettings();
     return TRUE;
@@ -66,7 +68,7 @@ BOOL CBrevApp::InitInstance() {
 void CBrevApp::LoadSkinFromSettings() {
     const std::string name = m_settings.ReadString(settings::kSectionSettings, settings::kSkinName);
     if (name.empty()) return;
-    const std::string path = skin::SkinFilePath(m_services.installFolder, name);
+    const std::string path = m_services.paths.SkinFile(SkinKind::Agent, name);
     if (FileExists(path)) m_skin.SetFilePath(path.c_str());
 }
 

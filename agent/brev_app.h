@@ -45,7 +45,8 @@ public:
     // The current skin's [Sound] `name`, when [Settings] PlaySounds is 1 and
     // the file exists; a sound still playing is not cut off.
     void PlaySkinSound(const char* name);
-    // Points the skin store at Skins/<SkinName> when that file exists.
+    // Points the skin store at the skin file SkinName names (the user's own
+    // or the shipped one) when that file exists.
     void LoadSkinFromSettings();
     // Writes [CD_Drives] "CD Drive n" = device path of each optical drive
     // into the agent's profile, n from 0 in device order, when `types` holds

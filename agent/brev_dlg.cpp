@@ -532,7 +532,7 @@ void CBrevDlg::ShowTrayMenu() {
 }
 
 void CBrevDlg::StartVolumeSlider() {
-    const auto r = m_app.Services().launcher.WinExec(Quoted(m_app.Services().installFolder + agent::kVolumeSliderProgram),
+    const auto r = m_app.Services().launcher.WinExec(Quoted(m_app.Services().paths.ProgramFolder() + agent::kVolumeSliderProgram),
                                                      SW_SHOWNORMAL);
     if (!Started(r)) m_app.MessageBox(agent::kNoVolumeSliderText, MB_OK);
 }
@@ -544,7 +544,7 @@ void CBrevDlg::StartMixer() {
 
 void CBrevDlg::StartSettings(UINT pageMessage) {
     const auto r =
-        m_app.Services().launcher.WinExec(Quoted(m_app.Services().installFolder + agent::kSettingsProgram), SW_SHOWNORMAL);
+        m_app.Services().launcher.WinExec(Quoted(m_app.Services().paths.ProgramFolder() + agent::kSettingsProgram), SW_SHOWNORMAL);
     if (!Started(r)) {
         m_app.MessageBox(agent::kNoSettingsText, MB_OK);
         return;

@@ -10,6 +10,7 @@
 #include "agent/agent_texts.h"
 #include "agent/brev_app.h"
 #include "agent/brev_dlg.h"
+#include "common/paths/suite_layout.h"
 #include "platform/cdrom/cd_drives.h"
 #include "platform/devices/device_events.h"
 #include "platform/hotkey/hotkeys.h"
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
                                  layers,   screen,   *hotkeys,   *tray,    *sounds,
                                  *devices, *cdDrives,
                                  [] { return brev::audio::CreateSystemAudioBackends(); },
-                                 folder,   brev::ProgramName()};
+                                 brev::LocateSuite(folder), brev::ProgramName()};
     brev::CBrevApp app(services);
     app.m_lpCmdLine = brev::CommandLineAfterProgram(argc, argv);
     // Asked to end (a logout, kill, Ctrl+C): the exit command runs, so the

@@ -33,14 +33,15 @@ BOOL CBrevMetersApp::PrepareStart() {
     }
     // The meters write their place as they move, so they keep a settings
     // file even before the settings program has made one.
-    m_settings.SetFilePath(settings::SettingsFilePath(m_services.installFolder).c_str());
+    m_services.paths.MakeConfigFolder();
+    m_settings.SetFilePath(m_services.paths.SettingsFile().c_str());
     LoadMeterSkinPath();
     return TRUE;
 }
 
 void CBrevMetersApp::LoadMeterSkinPath() {
     const std::string name = m_settings.ReadString(settings::kSectionMeterSettings, kSkinName, "");
-    m_meterSkin.SetFilePath(MeterSkinFilePath(m_services.installFolder, name).c_str());
+    m_meterSkin.SetFilePath(m_services.paths.SkinFile(SkinKind::Meter, name).c_str());
 }
 
 BOOL CBrevMetersApp::InitInstance() {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "common/messages/program_messages.h"
+#include "common/paths/suite_layout.h"
 #include "meters/brev_meters_app.h"
 #include "meters/brev_meters_dlg.h"
 #include "meters/meters_services.h"
@@ -27,7 +28,6 @@ int main(int argc, char** argv) {
     QApplication qtApp(argc, argv);
     // Message boxes come and go; the meters end only when their window does.
     QApplication::setQuitOnLastWindowClosed(false);
-    const std::string folder = brev::ProgramFolder();
 
     brev::QtTimerService timers;
     brev::SocketPeerWindows peers;
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
                                           screen,
                                           *menus,
                                           [] { return brev::audio::CreateSystemAudioBackends(); },
-                                          folder,
+                                          brev::LocateSuite(brev::ProgramFolder()),
                                           brev::ProgramName(),
                                           {}};
     brev::meters::CBrevMetersApp app(services);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "common/paths/suite_paths.h"
 #include "platform/audio/backends.h"
 
 namespace brev {
@@ -32,7 +33,7 @@ struct MetersServices {
     const IScreen& screen;
     IPopupMenus& menus;
     std::function<audio::AudioBackends()> makeAudio;
-    std::string installFolder;  // the programs, Meter Skins/ and Settings.ini
+    SuitePaths paths;           // the programs, the meter skins and Settings.ini
     std::string programName;    // caption of message boxes
     SkinChooser chooseSkin;     // none: "Change Skin..." is greyed
 };

@@ -29,10 +29,10 @@ BOOL CBrevVolumeApp::PrepareStart() {
         m_exitCode = slider::kExitRefused;
         return FALSE;
     }
-    const std::string settingsPath = settings::SettingsFilePath(m_services.installFolder);
+    const std::string settingsPath = m_services.paths.SettingsFile();
     m_settings.SetFilePath(settingsPath.c_str());
     const std::string skinName = m_settings.ReadString(settings::kSectionSettings, settings::kSkinName, "");
-    m_skin.SetFilePath(skin::SkinFilePath(m_services.installFolder, skinName).c_str());
+    m_skin.SetFilePath(m_services.paths.SkinFile(SkinKind::Agent, skinName).c_str());
     return TRUE;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "common/paths/suite_layout.h"
 #include "platform/ipc/peer_windows.h"
 #include "platform/layer/qt_layer.h"
 #include "platform/msgbox/qt_message_box.h"
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
     brev::QtScreen screen;
     brev::SliderServices services{timers, peers, messageBox, layers, screen,
                                   [] { return brev::audio::CreateSystemAudioBackends(); },
-                                  brev::ProgramFolder(), brev::ProgramName()};
+                                  brev::LocateSuite(brev::ProgramFolder()), brev::ProgramName()};
     brev::CBrevVolumeApp app(services);
     app.InitInstance();
     return app.ExitCode();

@@ -5,8 +5,7 @@
 
 namespace brev::skin {
 
-// Skins lie in this folder under the installation folder, one ".ini" each.
-inline constexpr char kSkinsFolder[] = "Skins";
+// Each skin is one file with this extension (common/paths finds them).
 inline constexpr char kSkinFileExtension[] = ".ini";
 
 // Sections.

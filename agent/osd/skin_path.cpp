@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "agent/osd/skin_keys.h"
 #include "common/ini/ini.h"
 
 namespace brev::skin {
@@ -20,15 +19,6 @@ std::string JoinSkinPath(std::string_view skinFile, std::string_view value) {
 
 std::string BuildSkinPath(const CIni& skin, const char* section, const char* key) {
     return JoinSkinPath(skin.GetFilePath(), skin.ReadString(section, key, ""));
-}
-
-std::string SkinFilePath(std::string_view installFolder, std::string_view skinName) {
-    std::string path(installFolder);
-    path += '/';
-    path += kSkinsFolder;
-    path += '/';
-    path += skinName;
-    return path;
 }
 
 }  // namespace brev::skin

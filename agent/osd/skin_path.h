@@ -24,7 +24,4 @@ std::string JoinSkinPath(std::string_view skinFile, std::string_view value);
 // JoinSkinPath of the skin store's file and the value of [section] key.
 std::string BuildSkinPath(const CIni& skin, const char* section, const char* key);
 
-// The skin file `skinName` (name with extension) of an installation folder.
-std::string SkinFilePath(std::string_view installFolder, std::string_view skinName);
-
 }  // namespace brev::skin

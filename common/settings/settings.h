@@ -235,7 +235,7 @@ constexpr UINT HotkeyFieldKey(UINT value) {
     return value & 0xFFu;
 }
 
-// Path of Settings.ini in the folder of the program files.
+// Path of Settings.ini in `programFolder` (common/paths says which folder).
 std::string SettingsFilePath(std::string_view programFolder);
 
 // The agent's application profile, Brev.INI.

@@ -94,8 +94,10 @@ bool ReplaceFile(const std::string& target, const profile::LoadedFile& old, std:
     return true;
 }
 
-template <typename Edit>
-BOOL ModifyFile(const char* file, Edit&& edit) {
+// Runs `body`(target, old file) holding the writers' lock on "<file>.lock",
+// with the file as it is once the lock is held.
+template <typename Body>
+BOOL UnderWriteLock(const char* file, Body&& body) {
     if (file == nullptr || *file == '\0') {
         return FALSE;
     }
@@ -119,13 +121,20 @@ BOOL ModifyFile(const char* file, Edit&& edit) {
     if (!old) {
         return FALSE;  // unreadable: replacing it would throw its contents away
     }
-    profile::ProfileDocument document(old->text);
-    edit(document);
-    const std::string text = document.Serialize();
-    if (text == old->text) {
-        return TRUE;
-    }
-    return ReplaceFile(target, *old, text) ? TRUE : FALSE;
+    return body(target, *old);
+}
+
+template <typename Edit>
+BOOL ModifyFile(const char* file, Edit&& edit) {
+    return UnderWriteLock(file, [&edit](const std::string& target, const profile::LoadedFile& old) -> BOOL {
+        profile::ProfileDocument document(old.text);
+        edit(document);
+        const std::string text = document.Serialize();
+        if (text == old.text) {
+            return TRUE;
+        }
+        return ReplaceFile(target, old, text) ? TRUE : FALSE;
+    });
 }
 
 }  // namespace
@@ -219,6 +228,15 @@ DWORD CopyDoubleNullList(const std::vector<std::string>& items, char* buffer, DW
     buffer[size - 2] = '\0';
     buffer[size - 1] = '\0';
     return size - 2;
+}
+
+BOOL CreatePrivateProfileFile(const char* file, std::string_view text) {
+    return UnderWriteLock(file, [text](const std::string& target, const profile::LoadedFile& old) -> BOOL {
+        if (old.exists) {
+            return FALSE;
+        }
+        return ReplaceFile(target, old, text) ? TRUE : FALSE;
+    });
 }
 
 }  // namespace brev

@@ -18,6 +18,7 @@
 // file is left alone.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/win/types.h"
@@ -49,6 +50,11 @@ DWORD GetPrivateProfileSectionNamesA(char* buffer, DWORD size, const char* file)
 // `lines`; the section is created when missing. A null list removes the
 // section.
 BOOL WritePrivateProfileSectionA(const char* section, const char* lines, const char* file);
+
+// Writes `text` as the whole of a new file, under the writers' lock, when
+// there is no such file yet; a file that exists is left as it is, even when
+// another process creates it a moment earlier. TRUE when this call made it.
+BOOL CreatePrivateProfileFile(const char* file, std::string_view text);
 
 // Lays `items` out as a double-null list in the caller's buffer, cut to fit
 // and still ending in two zero bytes; returns the length used without the

@@ -26,8 +26,9 @@ AgentSession::AgentSession() {
         std::fprintf(stderr, "pulseaudio did not start: %s\n", pulse.Log().c_str());
         return;
     }
-    // The programs read Settings.ini and Skins/ beside themselves, so each
-    // session gets its own copy of the programs and a link to the skins.
+    // The programs read Settings.ini and Skins/ beside themselves when their
+    // folder is marked portable, so each session gets its own marked copy of
+    // the programs and a link to the skins.
     std::error_code ec;
     for (const char* program : {"Brev", "BrevVolCtrl", "BrevVolume", "BrevMeters", "brev-msgbox", "BrevSettings"}) {
         fs::copy_file(std::string(BREV_INSTALL_DIR) + "/" + program, install.file(program), ec);
@@ -35,6 +36,7 @@ AgentSession::AgentSession() {
     for (const char* folder : {"Skins", "Meter Skins", "Resources"}) {
         fs::create_directory_symlink(std::string(BREV_INSTALL_DIR) + "/" + folder, install.file(folder), ec);
     }
+    WriteFile(install.file("portable"), "");
     runtimeDir = install.file("runtime");
     ::mkdir(runtimeDir.c_str(), 0700);
     m_ready = pulse.Pactl({"set-sink-volume", pulse.SinkName(), "30%"}) == 0;

@@ -262,6 +262,33 @@ TEST_F(ProfileTest, WriteThroughSymlinkUpdatesTarget) {
     EXPECT_EQ(ReadFile(real), "[S]\nk=w\n");
 }
 
+TEST_F(ProfileTest, CreateMakesANewFileOnlyAndLeavesAnyOtherAlone) {
+    ASSERT_TRUE(CreatePrivateProfileFile(file_.c_str(), "[S]\nk=v\n"));
+    EXPECT_EQ(ReadFile(file_), "[S]\nk=v\n");
+    EXPECT_EQ(Get("S", "k"), "v");
+    EXPECT_FALSE(Exists(file_ + ".tmp"));
+    // There now: neither the text nor anything else of it changes.
+    struct stat before {};
+    ASSERT_EQ(::stat(file_.c_str(), &before), 0);
+    EXPECT_FALSE(CreatePrivateProfileFile(file_.c_str(), "[S]\nk=other\n"));
+    struct stat after {};
+    ASSERT_EQ(::stat(file_.c_str(), &after), 0);
+    EXPECT_EQ(ReadFile(file_), "[S]\nk=v\n");
+    EXPECT_EQ(before.st_ino, after.st_ino);
+    // An empty file is a file.
+    const std::string empty = folder_.file("empty.ini");
+    WriteFile(empty, "");
+    EXPECT_FALSE(CreatePrivateProfileFile(empty.c_str(), "[S]\n"));
+    EXPECT_EQ(ReadFile(empty), "");
+    // Through a link the file it names is the one asked about.
+    const std::string link = folder_.file("link.ini");
+    ASSERT_EQ(::symlink(file_.c_str(), link.c_str()), 0);
+    EXPECT_FALSE(CreatePrivateProfileFile(link.c_str(), "[S]\n"));
+    EXPECT_EQ(ReadFile(file_), "[S]\nk=v\n");
+    EXPECT_FALSE(CreatePrivateProfileFile(folder_.file("no/such/folder.ini").c_str(), "[S]\n"));
+    EXPECT_FALSE(CreatePrivateProfileFile("", "[S]\n"));
+}
+
 TEST_F(ProfileTest, RefusesWhatWouldBreakTheFileStructure) {
     WriteFile(file_, "[S]\nk=v\n");
     struct Case {

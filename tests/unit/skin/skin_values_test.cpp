@@ -102,7 +102,6 @@ TEST(SkinPathTest, BuildSkinPathReadsTheSkinFile) {
     EXPECT_EQ(BuildSkinPath(skinFile, kCdBack, kImage), "");
     CIni none;
     EXPECT_EQ(BuildSkinPath(none, kVolumeBack, kImage), "");
-    EXPECT_EQ(SkinFilePath("/opt/Brevilune", "Blue.ini"), "/opt/Brevilune/Skins/Blue.ini");
 }
 
 TEST(SkinDescriptionTest, AboutSection) {
