@@ -1,9 +1,6 @@
 #include "settings/appearance_dlg.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
-#include <filesystem>
 
 #include <QPainter>
 
@@ -36,11 +33,6 @@ constexpr std::array<PositionButton, 5> kPositions = {{
 
 constexpr char kAboutSection[] = "About";
 
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
 // The skin file's folder with its separator, then `value`; empty for an
 // empty value; cut to 259 characters.
 std::string SkinImagePath(const std::string& skinFile, const std::string& value) {
@@ -70,7 +62,7 @@ BOOL CApearenceDlg::OnInitDialog() {
     m_description.SubclassDlgItem(IDC_SKIN_DESCRIPTION, *this);
     m_website.SubclassDlgItem(IDC_SKIN_WEBSITE, *this);
     m_email.SubclassDlgItem(IDC_SKIN_EMAIL, *this);
-    m_skin.SetFilePath((m_app.Folder() + "/Skins/" + ReadString(keys::kSkinName)).c_str());
+    m_skin.SetFilePath(m_app.Paths().SkinFile(SkinKind::Agent, ReadString(keys::kSkinName)).c_str());
     ListSkins();
     const int selection = InitialSelection();
     if (selection >= 0) {
@@ -89,24 +81,14 @@ BOOL CApearenceDlg::OnInitDialog() {
 }
 
 void CApearenceDlg::ListSkins() {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    std::vector<fs::path> files;
-    for (fs::directory_iterator it(m_app.Folder() + "/Skins", ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
-        if (Lower(it->path().extension().string()) != ".ini") continue;
-        files.push_back(it->path());
-    }
-    // Name order, whatever order the folder gives: the list reads the same
-    // on every machine.
-    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
-        return Lower(a.filename().string()) < Lower(b.filename().string());
-    });
-    if (files.size() > static_cast<std::size_t>(kMaxSkins)) files.resize(static_cast<std::size_t>(kMaxSkins));
+    // Name order, whatever order the folders give: the list reads the same
+    // on every machine. The user's own skins stand among the shipped ones.
+    std::vector<ListedSkinFile> skins = m_app.Paths().ListSkins(SkinKind::Agent);
+    if (skins.size() > static_cast<std::size_t>(kMaxSkins)) skins.resize(static_cast<std::size_t>(kMaxSkins));
     CListBox list = GetListBox(IDC_SKIN_LIST);
-    for (const fs::path& file : files) {
-        list.AddString(file.stem().string());
-        m_skinFiles.push_back(file.filename().string());
+    for (const ListedSkinFile& skin : skins) {
+        list.AddString(skin.title);
+        m_skinFiles.push_back(skin.fileName);
     }
 }
 
@@ -132,7 +114,7 @@ void CApearenceDlg::ShowSkin(int index) {
     m_skinFile = m_skinFiles[static_cast<std::size_t>(index)];
     WriteString(keys::kSkinName, m_skinFile);
     WriteInt(keys::kSkinCurSel, index);
-    const std::string skinPath = m_app.Folder() + "/Skins/" + ReadString(keys::kSkinName);
+    const std::string skinPath = m_app.Paths().SkinFile(SkinKind::Agent, ReadString(keys::kSkinName));
     m_skin.SetFilePath(skinPath.c_str());
 
     m_description.SetSelectable(true);

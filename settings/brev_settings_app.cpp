@@ -38,7 +38,11 @@ int CBrevSettingsApp::MessageBox(const std::string& text, UINT type) {
     return m_services.messageBox.MessageBox(text, m_services.programName, type);
 }
 
-void CBrevSettingsApp::OpenSettings() { m_settings.SetFilePath(settings::SettingsFilePath(Folder()).c_str()); }
+void CBrevSettingsApp::OpenSettings() {
+    // Every page writes at once, so the file's folder must be there first.
+    Paths().MakeConfigFolder();
+    m_settings.SetFilePath(Paths().SettingsFile().c_str());
+}
 
 BOOL CBrevSettingsApp::InitInstance() {
     // One window per user: a second start sends the first one forward.

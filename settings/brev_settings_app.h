@@ -23,12 +23,14 @@ public:
     BOOL InitInstance() override;
 
     [[nodiscard]] const SettingsServices& Services() const { return m_services; }
-    [[nodiscard]] const std::string& Folder() const { return m_services.installFolder; }
+    [[nodiscard]] const SuitePaths& Paths() const { return m_services.paths; }
+    // The programs' folder: Resources/ and the agent are there.
+    [[nodiscard]] const std::string& Folder() const { return m_services.paths.ProgramFolder(); }
     // The program folder joined with a relative path.
     [[nodiscard]] std::string InFolder(const std::string& relative) const;
     int MessageBox(const std::string& text, UINT type = MB_OK);
 
-    // Points the settings store at the program folder's Settings.ini.
+    // Points the settings store at Settings.ini (its folder made when missing).
     void OpenSettings();
 
     CIni m_settings;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "common/paths/suite_layout.h"
 #include "platform/autostart/autostart.h"
 #include "platform/compositor/compositor.h"
 #include "platform/ipc/peer_windows.h"
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
     auto compositor = brev::CreateX11Compositor();
     brev::XdgAutoStart autoStart;
 
-    const brev::SettingsServices services{timers, peers, messageBox, urls, *compositor, autoStart, folder,
+    const brev::SettingsServices services{timers, peers, messageBox, urls, *compositor, autoStart, brev::LocateSuite(folder),
                                           brev::ProgramName()};
     brev::CBrevSettingsApp app(services);
     app.m_lpCmdLine = brev::CommandLineAfterProgram(argc, argv);

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "common/paths/suite_paths.h"
+
 namespace brev {
 
 class IAutoStart;
@@ -20,7 +22,7 @@ struct SettingsServices {
     IUrlOpener& urls;
     const ICompositor& compositor;
     IAutoStart& autoStart;
-    std::string installFolder;  // the programs, Skins/, Resources/ and Settings.ini
+    SuitePaths paths;           // the programs, Resources/, the skins and Settings.ini
     std::string programName;    // caption of message boxes
 };
 

@@ -13,6 +13,8 @@ namespace {
 
 using namespace settings_ui;
 using test::SettingsRig;
+using test::TempDir;
+using test::WriteFile;
 
 class AppearancePage : public ::testing::Test {
 protected:
@@ -112,6 +114,46 @@ TEST_F(AppearancePage, SkinSoundsBox) {
     EXPECT_EQ(rig.Read("PlaySounds"), "0");
     QTest::mouseClick(page.GetDlgItem(IDC_PLAY_SOUNDS), Qt::LeftButton, {}, QPoint(6, 8));
     EXPECT_EQ(rig.Read("PlaySounds"), "1");
+}
+
+TEST(AppearancePageInstalled, ListsTheUsersSkinsAmongTheShippedOnesAndWritesToTheUsersFile) {
+    SettingsRig rig;  // its folder stands for the installed, shipped one
+    TempDir home;
+    SettingsServices services{rig.services};
+    services.paths = SuitePaths(rig.install.path(), home.file("config/brevilune"), home.file("data/brevilune"));
+    const std::string userSkins = services.paths.UserSkinFolder(SkinKind::Agent);
+    std::filesystem::create_directories(userSkins);
+    WriteFile(userSkins + "/Aurora.ini", test::SkinIni("Aurora", "", ""));
+    // The user's own Nocturne takes the shipped one's place in the list.
+    WriteFile(userSkins + "/Nocturne.ini", test::SkinIni("Mine", "", ""));
+    test::WritePicture(userSkins + "/Mine/preview.png", QColor(0, 160, 90));
+
+    CBrevSettingsApp app{services};
+    app.OpenSettings();
+    CBrevSettingsDlg dlg(app);
+    app.SetMainWnd(&dlg);
+    ASSERT_TRUE(dlg.Create());
+    dlg.Face()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.Face()));
+    auto& page = static_cast<CApearenceDlg&>(dlg.TabCtrl().Page(1));
+    CListBox list = page.GetListBox(IDC_SKIN_LIST);
+    ASSERT_EQ(list.GetCount(), 3);
+    EXPECT_EQ(list.GetText(0), "Aurora");
+    EXPECT_EQ(list.GetText(1), "Daybreak");
+    EXPECT_EQ(list.GetText(2), "Nocturne");
+
+    auto* widget = static_cast<QListWidget*>(page.GetDlgItem(IDC_SKIN_LIST));
+    QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, widget->visualItemRect(widget->item(2)).center());
+    EXPECT_EQ(page.Description().GetWindowText(), "Skin Name: Mine\nAuthor: Mine Author\nComment: The Mine look");
+    EXPECT_EQ(page.PreviewPath(), userSkins + "/Mine/preview.png");
+    const RECT frame = page.GetDlgItemRect(IDC_PREVIEW_FRAME);
+    EXPECT_EQ(page.Face()->grab().toImage().pixelColor((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2),
+              QColor(0, 160, 90));
+    // The choice lands in the user's settings file, not beside the programs.
+    EXPECT_EQ(CIni(home.file("config/brevilune/Settings.ini").c_str()).ReadString("Settings", "SkinName"),
+              "Nocturne.ini");
+    EXPECT_FALSE(std::filesystem::exists(rig.install.file("Settings.ini")));
+    app.SetMainWnd(nullptr);
 }
 
 }  // namespace
