@@ -46,7 +46,11 @@ int VisiblePage(SettingsRig& rig) {
 // safety stop that returns -7), and returns DoModal's result.
 std::intptr_t RunUntil(CBrevSettingsDlg& dlg, const std::function<void()>& action) {
     QMetaObject::invokeMethod(qApp, action, Qt::QueuedConnection);
-    QTimer::singleShot(10000, qApp, [&dlg] { dlg.EndDialog(-7); });
+    // The stop goes with this call: it must never reach a later test.
+    QTimer safetyStop;
+    safetyStop.setSingleShot(true);
+    QObject::connect(&safetyStop, &QTimer::timeout, [&dlg] { dlg.EndDialog(-7); });
+    safetyStop.start(10000);
     return dlg.DoModal();
 }
 
