@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "common/mixer/desktop_mixer.h"
 #include "common/paths/suite_paths.h"
 #include "platform/audio/backends.h"
 
@@ -39,6 +40,8 @@ struct AgentServices {
     std::function<audio::AudioBackends()> makeAudio;
     SuitePaths paths;           // the programs, the skins and Settings.ini
     std::string programName;    // caption of message boxes
+    // Which desktop mixers are installed (the double click's choice).
+    IsInstalledFn isInstalled = IsOnPath;
 };
 
 }  // namespace brev

@@ -14,6 +14,7 @@
 #include "agent/osd/skin_keys.h"
 #include "agent/tray_icons.h"
 #include "common/messages/program_messages.h"
+#include "common/mixer/desktop_mixer.h"
 #include "common/skin/skin_messages.h"
 #include "common/version/os_name.h"
 #include "platform/devices/device_events.h"
@@ -538,7 +539,13 @@ void CBrevDlg::StartVolumeSlider() {
 }
 
 void CBrevDlg::StartMixer() {
-    const std::string mixer = m_app.m_settings.ReadString(settings::kSectionSettings, settings::kMixerName);
+    // The stored default names the other platform's mixer: unless a custom
+    // one is chosen, the desktop's own starts.
+    const std::string mixer = MixerCommandLine(m_app.m_settings, m_app.Services().isInstalled);
+    if (mixer.empty()) {
+        m_app.MessageBox(kNoDesktopMixerText, MB_OK);
+        return;
+    }
     if (!Started(m_app.Services().launcher.WinExec(mixer, SW_SHOWNORMAL))) m_app.MessageBox(agent::kNoMixerText, MB_OK);
 }
 

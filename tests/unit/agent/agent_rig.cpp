@@ -38,7 +38,10 @@ AgentRig::AgentRig() {
     };
     services = std::make_unique<AgentServices>(AgentServices{clock, peers, boxes, launcher, workingSet, layers, screen,
                                                              hotkeys, tray, sounds, devices, cdDrives, makeAudio,
-                                                             dir.path(), "Brev"});
+                                                             dir.path(), "Brev",
+                                                             [this](const std::string& program) {
+                                                                 return installed.count(program) != 0;
+                                                             }});
 }
 
 AgentRig::~AgentRig() { Stop(); }

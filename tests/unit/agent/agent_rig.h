@@ -4,6 +4,7 @@
 // other programs' windows and sound device.
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "agent/agent_services.h"
@@ -68,6 +69,8 @@ public:
     FakeSoundPlayer sounds;
     FakeDeviceEvents devices;
     FakeCdDrives cdDrives;
+    // The desktop mixers "installed" for the tray's double click.
+    std::set<std::string> installed{"pavucontrol"};
     audio::FakeEndpoint* endpoint = nullptr;  // owned by the agent's volume control
     audio::FakeMixer* mixer = nullptr;
     float initialVolume = 0.3f;

@@ -52,7 +52,7 @@ TEST_F(TrayTest, TheIconFollowsTheVolume) {
 }
 
 TEST_F(TrayTest, ClicksStartTheSliderAndTheMixer) {
-    Start("[Settings]\nSkinName=Test.ini\nMixer Name=pavucontrol --tab=3\n");
+    Start("[Settings]\nSkinName=Test.ini\nUse Custom Mixer=1\nMixer Name=pavucontrol --tab=3\n");
     rig.tray.Click(h, 0);
     PumpPostedMessages();
     ASSERT_EQ(rig.launcher.started.size(), 1u);
@@ -63,6 +63,56 @@ TEST_F(TrayTest, ClicksStartTheSliderAndTheMixer) {
     ASSERT_GE(rig.launcher.started.size(), 2u);
     EXPECT_EQ(rig.launcher.started.back().cmdLine, "pavucontrol --tab=3");
     EXPECT_TRUE(rig.boxes.shown.empty());
+}
+
+// The stored default names the other platform's mixer: unless a custom one
+// is chosen, the double click starts the first desktop mixer installed, and
+// with none it says what to install.
+TEST_F(TrayTest, TheDoubleClickStartsTheCustomMixerOrTheFirstDesktopMixerInstalled) {
+    struct Case {
+        const char* settings;
+        std::set<std::string> installed;
+        const char* started;  // nullptr: nothing starts, the box tells what to install
+    };
+    const Case cases[] = {
+        {"", {"pavucontrol", "pavucontrol-qt", "kmix"}, "pavucontrol"},
+        {"", {"pavucontrol-qt", "kmix"}, "pavucontrol-qt"},
+        {"", {"gnome-control-center", "kmix"}, "gnome-control-center sound"},
+        {"", {"kmix", "alsamixer", "xterm"}, "kmix"},
+        {"", {"alsamixer", "x-terminal-emulator", "xterm"}, "x-terminal-emulator -e alsamixer"},
+        {"", {"alsamixer", "xterm"}, "xterm -e alsamixer"},
+        {"", {"alsamixer"}, nullptr},
+        {"", {"xterm"}, nullptr},
+        {"", {}, nullptr},
+        {"Use Custom Mixer=1\nMixer Name=sndvol.exe\n", {"kmix"}, "kmix"},
+        {"Use Custom Mixer=1\nMixer Name=sndvol32.exe\n", {"kmix"}, "kmix"},
+        {"Use Custom Mixer=0\nMixer Name=/opt/mix/mixer\n", {"kmix"}, "kmix"},
+        {"Use Custom Mixer=1\nMixer Name=\n", {"kmix"}, "kmix"},
+        {"Use Custom Mixer=1\nMixer Name=/opt/mix/mixer\n", {}, "/opt/mix/mixer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.settings) + " installed: " + std::to_string(c.installed.size()));
+        rig.Stop();
+        rig.installed = c.installed;
+        rig.launcher.started.clear();
+        rig.boxes.shown.clear();
+        Start(std::string("[Settings]\nSkinName=Test.ini\n") + c.settings);
+        rig.tray.DoubleClick(h, 0);
+        PumpPostedMessages();
+        // The double click's first press starts the slider, as any click.
+        std::vector<std::string> mixers;
+        for (const auto& call : rig.launcher.started)
+            if (call.cmdLine.find("BrevVolume") == std::string::npos) mixers.push_back(call.cmdLine);
+        if (c.started) {
+            EXPECT_EQ(mixers, std::vector<std::string>{c.started});
+            EXPECT_TRUE(rig.boxes.shown.empty());
+        } else {
+            EXPECT_TRUE(mixers.empty());
+            ASSERT_EQ(rig.boxes.shown.size(), 1u);
+            EXPECT_EQ(rig.boxes.shown[0].text, kNoDesktopMixerText);
+            EXPECT_NE(rig.boxes.shown[0].text.find("install pavucontrol"), std::string::npos);
+        }
+    }
 }
 
 // The wheel steps the volume as the volume hotkeys do, one step a whole
