@@ -139,9 +139,6 @@ inline constexpr ControlTemplate kAboutControls[] = {
 };
 inline constexpr DialogTemplate kAboutPage{135, "", kPageRect, kAboutControls};
 
-// A page whose controls are still to come: an empty page of the same size.
-inline constexpr DialogTemplate kEmptyPage{0, "", kPageRect, {}};
-
 // A hotkey row: its label, WIN + CTRL + ALT + SHIFT + the key field, and a
 // note that shows when the combination is held by another program. The
 // check boxes begin at `x`.

@@ -7,8 +7,11 @@
 #include "common/paths/suite_layout.h"
 #include "platform/autostart/autostart.h"
 #include "platform/compositor/compositor.h"
+#include "platform/gamma/display_gamma.h"
+#include "platform/hotkey/hotkeys.h"
 #include "platform/ipc/peer_windows.h"
 #include "platform/msgbox/qt_message_box.h"
+#include "platform/process/program_launcher.h"
 #include "platform/process/program_path.h"
 #include "platform/shell/url_opener.h"
 #include "platform/timer/qt_timer_service.h"
@@ -25,8 +28,21 @@ int main(int argc, char** argv) {
     brev::DesktopUrlOpener urls;
     auto compositor = brev::CreateX11Compositor();
     brev::XdgAutoStart autoStart;
+    brev::ProcessLauncher launcher(folder);
+    auto gamma = brev::CreateSystemGamma();
+    auto hotkeys = brev::CreateSystemHotKeys();
 
-    const brev::SettingsServices services{timers, peers, messageBox, urls, *compositor, autoStart, brev::LocateSuite(folder),
+    const brev::SettingsServices services{timers,
+                                          peers,
+                                          messageBox,
+                                          urls,
+                                          *compositor,
+                                          autoStart,
+                                          launcher,
+                                          *gamma,
+                                          hotkeys.get(),
+                                          brev::IsOnPath,
+                                          brev::LocateSuite(folder),
                                           brev::ProgramName()};
     brev::CBrevSettingsApp app(services);
     app.m_lpCmdLine = brev::CommandLineAfterProgram(argc, argv);

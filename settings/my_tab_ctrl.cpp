@@ -8,9 +8,13 @@
 #include "common/dialog/control_widgets.h"
 #include "settings/about_box_dlg.h"
 #include "settings/appearance_dlg.h"
+#include "settings/brightness_dlg.h"
+#include "settings/cddvd_dlg.h"
 #include "settings/dialog_templates.h"
 #include "settings/main_settings_dlg.h"
-#include "settings/placeholder_page.h"
+#include "settings/monitor_dlg.h"
+#include "settings/usb_dlg.h"
+#include "settings/volume_dlg.h"
 
 namespace brev {
 
@@ -18,11 +22,11 @@ CMyTabCtrl::CMyTabCtrl(CBrevSettingsApp& app, CTemplateDialog& owner) : m_owner(
     using namespace settings_ui;
     m_Dialog[0] = std::make_unique<CMainSettingsDlg>(app, &owner);
     m_Dialog[1] = std::make_unique<CApearenceDlg>(app, &owner);
-    m_Dialog[2] = std::make_unique<CPlaceholderPage>(app, kEmptyPage, &owner);
-    m_Dialog[3] = std::make_unique<CPlaceholderPage>(app, kEmptyPage, &owner);
-    m_Dialog[4] = std::make_unique<CPlaceholderPage>(app, kEmptyPage, &owner);
-    m_Dialog[5] = std::make_unique<CPlaceholderPage>(app, kEmptyPage, &owner);
-    m_Dialog[6] = std::make_unique<CPlaceholderPage>(app, kEmptyPage, &owner);
+    m_Dialog[2] = std::make_unique<CBrightnessDlg>(app, &owner);
+    m_Dialog[3] = std::make_unique<CMonitorDlg>(app, &owner);
+    m_Dialog[4] = std::make_unique<CUsbDlg>(app, &owner);
+    m_Dialog[5] = std::make_unique<CCDDVDDlg>(app, &owner);
+    m_Dialog[6] = std::make_unique<CVolumeDlg>(app, &owner);
     m_Dialog[7] = std::make_unique<CAboutBoxDlg>(app, &owner);
 }
 

@@ -4,14 +4,18 @@
 
 #include <string>
 
+#include "common/mixer/desktop_mixer.h"
 #include "common/paths/suite_paths.h"
 
 namespace brev {
 
 class IAutoStart;
 class ICompositor;
+class IGammaService;
+class IHotKeys;
 class IMessageBox;
 class IPeerWindows;
+class IProgramLauncher;
 class ITimerService;
 class IUrlOpener;
 
@@ -22,6 +26,12 @@ struct SettingsServices {
     IUrlOpener& urls;
     const ICompositor& compositor;
     IAutoStart& autoStart;
+    IProgramLauncher& launcher;
+    IGammaService& gamma;  // the brightness preview
+    // Global hotkeys, to tell whether another program holds a combination;
+    // none where the desktop has no global hotkeys.
+    IHotKeys* hotkeys;
+    IsInstalledFn isInstalled;
     SuitePaths paths;           // the programs, Resources/, the skins and Settings.ini
     std::string programName;    // caption of message boxes
 };

@@ -6,6 +6,7 @@
 
 #include "common/dialog/control_codes.h"
 #include "common/dialog/control_widgets.h"
+#include "common/dialog/hotkey_field.h"
 
 namespace brev {
 
@@ -123,5 +124,11 @@ void CSpinButtonCtrl::SetPos32(int position) {
 }
 
 int CSpinButtonCtrl::GetPos32() const { return m_arrows ? m_arrows->Pos() : 0; }
+
+void CHotKeyCtrl::SetHotKey(WORD virtualKey, WORD modifiers) {
+    if (m_field) m_field->SetHotKey(virtualKey, modifiers);
+}
+
+DWORD CHotKeyCtrl::GetHotKey() const { return m_field ? m_field->GetHotKey() : 0; }
 
 }  // namespace brev

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "platform/win/types.h"
+
 class QComboBox;
 class QListWidget;
 class QSlider;
@@ -15,6 +17,7 @@ class QWidget;
 namespace brev {
 
 namespace detail {
+class HotKeyField;
 class UpDownWidget;
 }
 
@@ -77,6 +80,18 @@ public:
 
 private:
     detail::UpDownWidget* m_arrows;
+};
+
+// The key-combination field: the virtual-key code in the low byte of its
+// value, the HOTKEYF_ flags typed with it in the high byte.
+class CHotKeyCtrl {
+public:
+    explicit CHotKeyCtrl(detail::HotKeyField* field = nullptr) : m_field(field) {}
+    void SetHotKey(WORD virtualKey, WORD modifiers);
+    [[nodiscard]] DWORD GetHotKey() const;
+
+private:
+    detail::HotKeyField* m_field;
 };
 
 }  // namespace brev

@@ -21,6 +21,7 @@
 #include <QWindow>
 
 #include "common/dialog/control_widgets.h"
+#include "common/dialog/hotkey_field.h"
 
 namespace brev {
 
@@ -206,12 +207,12 @@ void CTemplateDialog::BuildControls() {
             beneath.push_back(w);
             break;
         }
-        case ControlKind::Edit:
-        case ControlKind::HotKey: {
+        case ControlKind::Edit: {
             lastEdit = new QLineEdit(text, face);
             w = lastEdit;
             break;
         }
+        case ControlKind::HotKey: w = new detail::HotKeyField(face); break;
         case ControlKind::HistoryEdit: {
             auto* e = new QPlainTextEdit(text, face);
             e->setReadOnly(true);
@@ -291,8 +292,10 @@ void CTemplateDialog::ConnectControl(const ControlTemplate& row, QWidget* w) {
         static_cast<detail::LinkLabel*>(w)->onClicked = [command] { command(STN_CLICKED); };
         break;
     case ControlKind::Edit:
-    case ControlKind::HotKey:
         QObject::connect(static_cast<QLineEdit*>(w), &QLineEdit::textEdited, w, [command] { command(EN_CHANGE); });
+        break;
+    case ControlKind::HotKey:
+        static_cast<detail::HotKeyField*>(w)->onChanged = [command] { command(EN_CHANGE); };
         break;
     case ControlKind::ListBox:
         QObject::connect(static_cast<QListWidget*>(w), &QListWidget::itemSelectionChanged, w, [w, command] {
@@ -485,6 +488,9 @@ CListBox CTemplateDialog::GetListBox(int id) const { return CListBox(qobject_cas
 CSliderCtrl CTemplateDialog::GetSliderCtrl(int id) const { return CSliderCtrl(qobject_cast<QSlider*>(GetDlgItem(id))); }
 CSpinButtonCtrl CTemplateDialog::GetSpinButtonCtrl(int id) const {
     return CSpinButtonCtrl(dynamic_cast<detail::UpDownWidget*>(GetDlgItem(id)));
+}
+CHotKeyCtrl CTemplateDialog::GetHotKeyCtrl(int id) const {
+    return CHotKeyCtrl(dynamic_cast<detail::HotKeyField*>(GetDlgItem(id)));
 }
 
 }  // namespace brev

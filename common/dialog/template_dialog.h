@@ -87,6 +87,7 @@ public:
     [[nodiscard]] CListBox GetListBox(int id) const;
     [[nodiscard]] CSliderCtrl GetSliderCtrl(int id) const;
     [[nodiscard]] CSpinButtonCtrl GetSpinButtonCtrl(int id) const;
+    [[nodiscard]] CHotKeyCtrl GetHotKeyCtrl(int id) const;
 
 protected:
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

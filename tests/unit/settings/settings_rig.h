@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -19,12 +20,16 @@
 #include "common/settings/settings.h"
 #include "platform/autostart/autostart.h"
 #include "platform/compositor/compositor.h"
+#include "platform/gamma/fake_gamma.h"
+#include "platform/hotkey/fake_hotkeys.h"
 #include "platform/ipc/fake_peer_windows.h"
 #include "platform/msgbox/message_box.h"
+#include "platform/process/program_launcher.h"
 #include "platform/shell/url_opener.h"
 #include "platform/timer/manual_clock.h"
 #include "settings/brev_settings_app.h"
 #include "settings/brev_settings_dlg.h"
+#include "tests/support/process/scoped_env.h"
 #include "tests/support/process/temp_dir.h"
 
 namespace brev::test {
@@ -83,15 +88,48 @@ public:
         return *dlg;
     }
     CSettingsPage& Page(int index) { return dlg->TabCtrl().Page(index); }
+    // The page, shown as a click on its tab shows it.
+    CSettingsPage& ShowPage(int index) {
+        CMyTabCtrl& tabs = dlg->TabCtrl();
+        if (tabs.ShownPage() != index) {
+            tabs.SetCurFocus(index);
+            tabs.OnLButtonDown();
+            QApplication::processEvents();
+        }
+        return tabs.Page(index);
+    }
 
     TempDir install;
+    // The agent's profile (Brev.INI) lives in a folder of the rig's own.
+    ScopedEnv config{"XDG_CONFIG_HOME", (install.path() + "/config").c_str()};
+    [[nodiscard]] std::string ProfilePath() const { return install.path() + "/config/brevilune/Brev.INI"; }
+    void WriteProfile(const std::string& text) const {
+        std::filesystem::create_directories(install.path() + "/config/brevilune");
+        WriteFile(ProfilePath(), text);
+    }
     ManualClock clock;
     FakePeerWindows peers;
     RecordingMessageBox boxes;
     FakeUrlOpener urls;
     FakeCompositor compositor;
     FakeAutoStart autoStart;
-    SettingsServices services{clock, peers, boxes, urls, compositor, autoStart, install.path(), "BrevSettings"};
+    FakeProgramLauncher launcher;
+    FakeGamma gamma;
+    FakeHotKeys hotkeys;
+    // The desktop mixers "installed".
+    std::set<std::string> installed{"pavucontrol-qt", "kmix"};
+    SettingsServices services{clock,
+                              peers,
+                              boxes,
+                              urls,
+                              compositor,
+                              autoStart,
+                              launcher,
+                              gamma,
+                              &hotkeys,
+                              [this](const std::string& program) { return installed.count(program) != 0; },
+                              install.path(),
+                              "BrevSettings"};
     CBrevSettingsApp app{services};
     std::unique_ptr<CBrevSettingsDlg> dlg;
 };

@@ -1,0 +1,86 @@
+#include "settings/brightness_dlg.h"
+
+#include <array>
+
+#include "common/settings/settings.h"
+#include "settings/dialog_templates.h"
+#include "settings/hotkey_rows.h"
+
+namespace brev {
+
+using namespace settings_ui;
+namespace keys = settings;
+namespace page_default = settings::page_default;
+
+namespace {
+
+constexpr std::array<HotkeyRow, 3> kRows = {{
+    {"BRIGHTUP", 1022, 1007, 1010, 1013, 1016, 1101, "BRIGHTUP MODIFIER", "BRIGHTUP HOTKEY"},
+    {"BRIGHTDN", 1023, 1008, 1011, 1014, 1017, 1102, "BRIGHTDN MODIFIER", "BRIGHTDN HOTKEY"},
+    {"BRIGHTDEF", 1024, 1009, 1012, 1015, 1018, 1103, "BRIGHTDEF MODIFIER", "BRIGHTDEF HOTKEY"},
+}};
+
+constexpr SpinSetting kTick{IDC_BRIGHT_TICK, IDC_BRIGHT_TICK_SPIN, keys::kBrightTick, 1, 20, page_default::kBrightTick};
+
+constexpr int kDimmest = 5;
+constexpr int kBrightest = 255;
+constexpr int kUnchanged = 128;
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CBrightnessDlg, CSettingsPage)
+    ON_NOTIFY(UDN_DELTAPOS, IDC_BRIGHT_TICK_SPIN, &CBrightnessDlg::OnTickStep)
+    ON_MESSAGE(WM_HSCROLL, &CBrightnessDlg::OnHScroll)
+    ON_NOTIFY(NM_RELEASEDCAPTURE, IDC_BRIGHT_TRACKBAR, &CBrightnessDlg::OnReleased)
+    ON_CONTROL(BN_CLICKED, IDC_BRIGHT_RESTORE, &CBrightnessDlg::OnRestoreDefault)
+    ON_CONTROL(BN_CLICKED, IDC_UPDATE_HOTKEYS, &CBrightnessDlg::OnUpdateHotKeys)
+END_MESSAGE_MAP()
+
+CBrightnessDlg::CBrightnessDlg(CBrevSettingsApp& app, CWnd* parent)
+    : CSettingsPage(app, kBrightnessPage, parent), m_gamma(app.Services().gamma) {}
+
+BOOL CBrightnessDlg::OnInitDialog() {
+    CSliderCtrl level = GetSliderCtrl(IDC_BRIGHT_TRACKBAR);
+    level.SetRange(kDimmest, kBrightest);
+    ReadHotkeyRows(*this, m_app.m_settings, kRows);
+    InitSpin(kTick);
+    level.SetPos(ReadInt(keys::kDefaultBrightness, page_default::kDefaultBrightness));
+    SetPageFont({IDC_BRIGHT_HEADING, IDC_BRIGHT_TICK_LABEL, IDC_BRIGHT_GROUP, IDC_UPDATE_HOTKEYS});
+    return TRUE;
+}
+
+void CBrightnessDlg::OnTickStep(NMHDR* hdr, LRESULT* result) {
+    StepSpin(kTick, hdr);
+    *result = 0;
+}
+
+LRESULT CBrightnessDlg::OnHScroll(WPARAM wParam, LPARAM lParam) {
+    if (static_cast<int>(lParam) != IDC_BRIGHT_TRACKBAR) return 0;
+    // While the thumb is dragged the screen follows; the release stores it.
+    // A move by keyboard or by a click beside the thumb has no release, so
+    // it is stored at once.
+    if (LOWORD(wParam) == TB_THUMBTRACK) m_gamma.SetBrightness(static_cast<WORD>(HIWORD(wParam)));
+    else ApplyAndWrite();
+    return 0;
+}
+
+void CBrightnessDlg::OnReleased(NMHDR*, LRESULT* result) {
+    ApplyAndWrite();
+    *result = 0;
+}
+
+void CBrightnessDlg::OnRestoreDefault() {
+    m_gamma.SetBrightness(kUnchanged);
+    GetSliderCtrl(IDC_BRIGHT_TRACKBAR).SetPos(kUnchanged);
+    WriteInt(keys::kDefaultBrightness, kUnchanged);
+}
+
+void CBrightnessDlg::OnUpdateHotKeys() { WriteHotkeyRows(*this, m_app.m_settings, kRows, m_app.Services().hotkeys); }
+
+void CBrightnessDlg::ApplyAndWrite() {
+    const int level = GetSliderCtrl(IDC_BRIGHT_TRACKBAR).GetPos();
+    m_gamma.SetBrightness(static_cast<WORD>(level));
+    WriteInt(keys::kDefaultBrightness, level);
+}
+
+}  // namespace brev

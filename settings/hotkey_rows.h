@@ -1,0 +1,39 @@
+#pragma once
+// The hotkey rows of the Brightness, Power Mode, CD/DVD and Sound pages:
+// four modifier check boxes and a key field per row, read when the page is
+// made and written, row by row, only when its "Update HotKeys" is pressed.
+
+#include <span>
+
+#include "platform/win/types.h"
+
+namespace brev {
+
+class CIni;
+class CTemplateDialog;
+class IHotKeys;
+
+struct HotkeyRow {
+    const char* prefix;  // "BRIGHTUP", "Volup", ...: the check boxes' keys are "<prefix> WIN" etc.
+    int win;
+    int ctrl;
+    int alt;
+    int shift;
+    int field;
+    int note;                 // "in use", shown when another program holds the combination
+    const char* modifierKey;  // spelled as the settings program writes it
+    const char* hotkeyKey;
+};
+
+// Check boxes from [Hotkeys] "<prefix> WIN" ... (default 0); the field
+// from the row's hotkey key (default 0), its key alone.
+void ReadHotkeyRows(CTemplateDialog& page, const CIni& settings, std::span<const HotkeyRow> rows);
+
+// For each row in order: "<prefix> WIN", " CTRL", " ALT", " SHIFT" (1 or 0),
+// the modifier key (ALT 1 + CTRL 2 + SHIFT 4 + WIN 8), the hotkey key (the
+// field's whole value), all to [HotKeys]. A combination that changed and
+// that `hotkeys` finds held by another program is written all the same,
+// and the row's note says so; without `hotkeys` no note shows.
+void WriteHotkeyRows(CTemplateDialog& page, CIni& settings, std::span<const HotkeyRow> rows, IHotKeys* hotkeys);
+
+}  // namespace brev
