@@ -100,6 +100,21 @@ public:
     QImage surface;
     int alpha = 0;
     bool wanted = true;  // false after SetVisible(false)
+    // The layer owning this one, and those it owns. Owned layers stay above
+    // their owner, as owned windows do: without a window manager nothing
+    // else keeps them there, and an owner mapped after them (its fade
+    // starting) would cover them.
+    QPointer<LayerWidget> owner;
+    std::vector<QPointer<LayerWidget>> owned;
+
+    void RaiseOwned() {
+        for (const QPointer<LayerWidget>& o : owned) {
+            LayerWidget* child = o.data();
+            if (child == nullptr || child->isHidden()) continue;
+            child->raise();
+            child->RaiseOwned();
+        }
+    }
     std::function<void(const LayerMouseEvent&)> mouse;
     std::function<void(const LayerKeyEvent&)> keys;
     [[nodiscard]] LayerInput Input() const { return m_input; }
@@ -174,7 +189,13 @@ private:
 class QtLayer final : public ILayer {
 public:
     explicit QtLayer(const LayerOptions& options) : m_widget(std::make_unique<LayerWidget>(options.input)) {
-        if (auto* owner = dynamic_cast<QtLayer*>(options.owner)) m_owner = owner->m_widget.get();
+        auto* owner = dynamic_cast<QtLayer*>(options.owner);
+        LayerWidget* ownerWidget = owner ? owner->m_widget.get() : nullptr;
+        if (ownerWidget == nullptr) return;
+        m_owner = ownerWidget;
+        m_widget->owner = ownerWidget;
+        std::erase_if(ownerWidget->owned, [](const QPointer<LayerWidget>& o) { return o.isNull(); });
+        ownerWidget->owned.emplace_back(m_widget.get());
     }
     ~QtLayer() override = default;
     QtLayer(const QtLayer&) = delete;
@@ -217,8 +238,14 @@ public:
             w.setWindowFlags(want);  // hides the window on the way
             if (shown) ShowWindow();
         }
-        if (mode == kLayerBelow) w.lower();
-        else w.raise();
+        if (mode == kLayerBelow) {
+            // Its owners go down after it, so each stays beneath what it owns.
+            w.lower();
+            for (LayerWidget* o = w.owner; o; o = o->owner) o->lower();
+        } else {
+            w.raise();
+        }
+        w.RaiseOwned();
     }
 
     void SetVisible(bool visible) override {
@@ -278,6 +305,7 @@ private:
             w.windowHandle()->setTransientParent(m_owner->windowHandle());
         }
         w.show();
+        w.RaiseOwned();
     }
 
     // Not parented in Qt's sense: the layer's owner decides its lifetime.

@@ -176,6 +176,38 @@ TEST_F(PopupOnXTest, FadedOutPopupLeavesTheScreenAsItWas) {
     ASSERT_TRUE(Pump([&] { return g_server->PixelAt(400, 300) == kBlue; }));
 }
 
+TEST_F(PopupOnXTest, OwnedPopupStaysAboveItsOwnerWhicheverShowsFirst) {
+    // The owner's fade starting after its overlay's maps the owner last;
+    // the overlay still lies on top, as an owned window does.
+    CSkinDialog owner(context);
+    CSkinDialog overlay(context, &owner);
+    ASSERT_TRUE(owner.Create());
+    ASSERT_TRUE(overlay.Create());
+    auto prepare = [&](CSkinDialog& popup, const QColor& colour, int x, int y) {
+        QImage image(60, 40, QImage::Format_ARGB32);
+        image.fill(colour);
+        const std::string path = dir.file(colour.name().mid(1).toStdString() + ".png");
+        image.save(QString::fromStdString(path));
+        popup.LoadSkinImage(path);
+        popup.RenderImage();
+        popup.SetAlpha(0);
+        popup.MoveWindow(x, y, 60, 40);
+        popup.SetFade(51, 255, 600);
+        popup.ApplyZOrder(0);
+    };
+    prepare(owner, QColor(255, 0, 0), 100, 100);
+    prepare(overlay, QColor(0, 255, 0), 130, 120);
+    overlay.Show();
+    owner.Show();
+    ASSERT_TRUE(Pump([&] { return owner.IsStaying() && overlay.IsStaying(); }));
+    ASSERT_TRUE(Pump([&] { return g_server->PixelAt(110, 110) == kRed; })) << "the owner never appeared";
+    EXPECT_TRUE(Pump([&] { return g_server->PixelAt(140, 130) == kGreen; })) << "the owner covers its overlay";
+    // A stacking call on the owner (a reload) keeps the order too.
+    owner.ApplyZOrder(1);
+    owner.ApplyZOrder(0);
+    EXPECT_TRUE(Pump([&] { return g_server->PixelAt(140, 130) == kGreen; }));
+}
+
 // Every fully opaque pixel of `popup`'s surface is on the screen where the
 // popup stands, except where `cover` lies over it. Returns the pixels checked.
 int ExpectOpaquePixelsOnScreen(const CSkinDialog& popup, const RootImage& screenImage, const RECT& cover) {
