@@ -2,6 +2,7 @@
 // The agent's popups: one object of each kind for the whole run; their
 // windows come and go with the skin's pictures.
 
+#include "agent/osd/brightness/bright_monitor.h"
 #include "agent/osd/devices/battery_monitor.h"
 #include "agent/osd/devices/dvd_monitor.h"
 #include "agent/osd/devices/usb_monitor.h"
@@ -13,13 +14,15 @@
 namespace brev {
 
 struct AgentPopups {
-    AgentPopups(const SkinContext& context, IOsdHost& osd, IVolumeState& state, IDeviceState& devices)
+    AgentPopups(const SkinContext& context, IOsdHost& osd, IVolumeState& state, IDeviceState& devices,
+                IBrightnessState& brightness)
         : soundMonitor(context, osd, state),
           soundMeter(context, osd, state),
           volumePeak(context, osd, state),
           muteDlg(context, osd, state),
           usbMonitor(context, osd, devices),
           dvdMonitor(context, osd, devices),
+          brightMonitor(context, osd, brightness),
           batteryMonitor(context, osd, devices) {}
 
     CSoundMonitor soundMonitor;
@@ -28,8 +31,9 @@ struct AgentPopups {
     CMuteDlg muteDlg;
     CUsbMonitor usbMonitor;
     CDVDMonitor dvdMonitor;
+    // The brightness meter belongs to the brightness background.
+    CBrightMonitor brightMonitor;
     CBatteryMonitor batteryMonitor;
-    // The brightness popups join this set with the displays that show them.
 };
 
 }  // namespace brev

@@ -23,6 +23,7 @@ class ITrayIcon;
 class ISoundPlayer;
 class IDeviceEvents;
 class ICdDrives;
+class IGammaService;
 
 struct AgentServices {
     ITimerService& timers;
@@ -37,6 +38,7 @@ struct AgentServices {
     ISoundPlayer& sounds;
     IDeviceEvents& devices;
     ICdDrives& cdDrives;
+    IGammaService& gamma;
     std::function<audio::AudioBackends()> makeAudio;
     SuitePaths paths;           // the programs, the skins and Settings.ini
     std::string programName;    // caption of message boxes

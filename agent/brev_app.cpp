@@ -31,7 +31,7 @@ bool FileExists(const std::string& path) {
 CBrevApp::CBrevApp(AgentServices& services)
     : m_services(services),
       m_skinContext{services.timers, *this, services.layers, services.screen},
-      m_popups(m_skinContext, *this, *this, *this) {
+      m_popups(m_skinContext, *this, *this, *this, *this) {
     const std::string profile = settings::AgentProfilePath();
     if (!profile.empty()) m_profile.SetFilePath(profile.c_str());
 }

@@ -8,6 +8,7 @@
 
 #include "agent/agent_services.h"
 #include "agent/osd/devices/device_state.h"
+#include "agent/osd/brightness/brightness_state.h"
 #include "agent/osd/osd_host.h"
 #include "agent/agent_popups.h"
 #include "agent/osd/volume/volume_state.h"
@@ -27,8 +28,12 @@ inline constexpr UINT kDriveRemovable = 4;
 inline constexpr UINT kDriveRemote = 8;
 inline constexpr UINT kDriveRamDisk = 16;
 
-class CBrevApp final : public CWinApp, public IPopupHost, public IOsdHost, public IVolumeState,
-                       public IDeviceState {
+class CBrevApp final : public CWinApp,
+                       public IPopupHost,
+                       public IOsdHost,
+                       public IVolumeState,
+                       public IDeviceState,
+                       public IBrightnessState {
 public:
     explicit CBrevApp(AgentServices& services);
     ~CBrevApp() override;
@@ -88,6 +93,8 @@ public:
     [[nodiscard]] bool DoorToggle() const override { return m_bDoorToggle; }
     void ClearDoors() override;
     void MoveCdDoor(bool open, const std::string& device) override;
+    // IBrightnessState
+    [[nodiscard]] int BrightnessShown() const override { return m_nBrightnessShown; }
 
     // State the popups read and the sound server's thread writes: each one
     // value read and written whole, so atomics are all the locking needed.

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -78,6 +79,7 @@ CBrevDlg::CBrevDlg(CBrevApp& app)
     : CDialog(app.Services().timers),
       m_app(app),
       m_volume(app.Services().makeAudio(), VolumeAPIOptions{}),
+      m_gamma(app.Services().gamma),
       m_bMetersOn(app.m_settings.ReadInt(settings::kSectionSettings, settings::kRunMeters,
                                          settings::agent_default::kRunMeters) != 0) {
     m_app.m_bTrayRefresh = true;
@@ -191,14 +193,14 @@ void CBrevDlg::CreatePopups() {
         CWnd* parent;
         bool condition;
     };
-    // The brightness and battery popups take their places in this walk with
-    // their displays.
+    // The battery popup takes its place in this walk with its display.
     const Row rows[] = {
         {skin::kVolumeBack, skin::kImage, &p.soundMonitor, nullptr, true},
         {skin::kDeviceState, skin::kImage, &p.usbMonitor, nullptr, true},
         {skin::kVolumeMeter, skin::kImage, &p.soundMeter, nullptr, true},
         {skin::kVolumePeakMeter, skin::kImage, &p.volumePeak, nullptr, IsWindowsNew() != FALSE},
         {skin::kCdBack, skin::kImage, &p.dvdMonitor, nullptr, true},
+        {skin::kBrightnessBack, skin::kImage, &p.brightMonitor, nullptr, true},
         {skin::kVolumeMute, skin::kImage, &p.muteDlg, this, true},
     };
     for (const Row& row : rows) {
@@ -257,9 +259,11 @@ void CBrevDlg::ReloadPopups() {
     // anchor rectangle it stores.
     AgentPopups& p = m_app.m_popups;
     // The hardware background reloads its animation itself, after storing
-    // its own anchor, so it comes after the volume overlays.
-    CSkinDialog* order[] = {&p.soundMonitor, &p.soundMeter, IsWindowsNew() ? &p.volumePeak : nullptr,
-                            &p.muteDlg,      &p.usbMonitor, &p.dvdMonitor};
+    // its own anchor, so it comes after the volume overlays. The brightness
+    // meter reloads after its background, so it sits on the fresh anchor.
+    CSkinDialog* order[] = {&p.soundMonitor,  &p.soundMeter,    IsWindowsNew() ? &p.volumePeak : nullptr,
+                            &p.muteDlg,       &p.usbMonitor,    &p.dvdMonitor,
+                            &p.brightMonitor, &p.brightMonitor.Meter()};
     for (CSkinDialog* popup : order) {
         if (popup && popup->GetSafeHwnd()) popup->SendMessage(WM_OSD_RELOAD);
     }
@@ -276,7 +280,8 @@ void CBrevDlg::FollowChosenScreen() {
     const bool moved = (p.soundMonitor.GetSafeHwnd() && p.soundMonitor.ScreenChanged()) ||
                        (p.muteDlg.GetSafeHwnd() && p.muteDlg.ScreenChanged()) ||
                        (p.usbMonitor.GetSafeHwnd() && p.usbMonitor.ScreenChanged()) ||
-                       (p.dvdMonitor.GetSafeHwnd() && p.dvdMonitor.ScreenChanged());
+                       (p.dvdMonitor.GetSafeHwnd() && p.dvdMonitor.ScreenChanged()) ||
+                       (p.brightMonitor.GetSafeHwnd() && p.brightMonitor.ScreenChanged());
     if (moved) ReloadPopups();
 }
 
@@ -429,18 +434,59 @@ void CBrevDlg::OnHotKey(UINT id, UINT, UINT) {
         break;
     }
     case agent::HOTKEY_BRIGHTUP:
-    case agent::HOTKEY_BRIGHTDEF:
-    case agent::HOTKEY_POWERDOWN:
-        m_app.PlaySkinSound(skin::kBrightnessFile);
-        // The brightness ramp and the power countdown act through their
-        // displays, which this skin set does not have yet: nothing more.
+        BrightnessUp();
         break;
     case agent::HOTKEY_BRIGHTDN:
-        // Without a brightness display this key does nothing, not even a sound.
+        BrightnessDown();
+        break;
+    case agent::HOTKEY_BRIGHTDEF:
+        BrightnessDefault();
+        break;
+    case agent::HOTKEY_POWERDOWN:
+        m_app.PlaySkinSound(skin::kBrightnessFile);
+        // The power countdown comes with its own display: nothing more yet.
         break;
     default:
         break;
     }
+}
+
+namespace {
+
+// A step past either end stops at it.
+int WithinBrightnessRange(int brightness) { return std::clamp(brightness, kMinBrightness, kMaxBrightness); }
+
+}  // namespace
+
+void CBrevDlg::ApplyBrightness(int brightness) {
+    m_nCurrentBrightness = WithinBrightnessRange(brightness);
+    // A ramp the display refuses (or no display at all) leaves the screen
+    // as it was; the brightness and its display still move.
+    m_gamma.SetBrightness(static_cast<WORD>(m_nCurrentBrightness));
+    m_app.m_nBrightnessShown = m_nCurrentBrightness;
+    FollowChosenScreen();
+    m_app.m_popups.brightMonitor.SendMessage(WM_OSD_NOTIFY);
+}
+
+void CBrevDlg::BrightnessUp() {
+    m_app.PlaySkinSound(skin::kBrightnessFile);
+    if (!m_app.m_popups.brightMonitor.GetSafeHwnd()) return;
+    ApplyBrightness(m_nCurrentBrightness + m_app.m_nBrightTick);
+}
+
+void CBrevDlg::BrightnessDown() {
+    // Without a brightness display this key does nothing, not even a sound.
+    if (!m_app.m_popups.brightMonitor.GetSafeHwnd()) return;
+    m_app.PlaySkinSound(skin::kBrightnessFile);
+    ApplyBrightness(m_nCurrentBrightness - m_app.m_nBrightTick);
+}
+
+void CBrevDlg::BrightnessDefault() {
+    m_app.PlaySkinSound(skin::kBrightnessFile);
+    if (!m_app.m_popups.brightMonitor.GetSafeHwnd()) return;
+    // A default written by hand outside 0 to 255 is kept inside too: a
+    // negative one would wrap to the brightest ramp there is.
+    ApplyBrightness(m_app.m_nDefaultBrightness);
 }
 
 void CBrevDlg::OnTimer(UINT_PTR id) {

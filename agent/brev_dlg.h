@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "common/audio/volume_api.h"
+#include "common/gamma/gamma_ramp.h"
 #include "platform/window/dialog.h"
 
 namespace brev {
@@ -22,6 +23,9 @@ inline constexpr UINT kAgentTickMs = 50;
 inline constexpr UINT_PTR TIMER_SETTINGS_PAGE = 0x5E7;
 inline constexpr UINT kSettingsPageDelayMs = 100;
 inline constexpr int kSettingsPageLooks = 50;
+// The brightness keys keep the brightness within the gamma scale.
+inline constexpr int kMinBrightness = 0;
+inline constexpr int kMaxBrightness = 255;
 
 class CBrevDlg final : public CDialog {
 public:
@@ -80,11 +84,18 @@ private:
     // to do, so an idle agent does not wake.
     void WakePeakTimer();
     void WakeTrayTimer();
+    // The brightness keys: the new brightness on every screen, then the
+    // brightness display; with no brightness display they do nothing.
+    void BrightnessUp();
+    void BrightnessDown();
+    void BrightnessDefault();
+    void ApplyBrightness(int brightness);
     // The exit command; a start that failed saves no brightness.
     void EndAgent(bool saveBrightness);
 
     CBrevApp& m_app;
     CVolumeAPI m_volume;
+    CGammaRamp m_gamma;
     bool m_bAudioReady = false;
     bool m_bMetersOn = false;
     int m_nCurrentBrightness = 128;

@@ -13,6 +13,7 @@
 #include "common/paths/suite_layout.h"
 #include "platform/cdrom/cd_drives.h"
 #include "platform/devices/device_events.h"
+#include "platform/gamma/display_gamma.h"
 #include "platform/hotkey/hotkeys.h"
 #include "platform/ipc/peer_windows.h"
 #include "platform/layer/qt_layer.h"
@@ -51,10 +52,11 @@ int main(int argc, char** argv) {
     auto sounds = brev::CreatePulseSoundPlayer();
     auto devices = brev::CreateUdevDeviceEvents();
     auto cdDrives = brev::CreateSystemCdDrives();
+    auto gamma = brev::CreateSystemGamma();
 
     brev::AgentServices services{timers,   peers,    messageBox, launcher, workingSet,
                                  layers,   screen,   *hotkeys,   *tray,    *sounds,
-                                 *devices, *cdDrives,
+                                 *devices, *cdDrives, *gamma,
                                  [] { return brev::audio::CreateSystemAudioBackends(); },
                                  brev::LocateSuite(folder), brev::ProgramName()};
     brev::CBrevApp app(services);

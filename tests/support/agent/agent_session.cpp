@@ -17,9 +17,9 @@ namespace brev::test {
 
 namespace fs = std::filesystem;
 
-AgentSession::AgentSession() {
+AgentSession::AgentSession(XServerKind kind) : x(kWidth, kHeight, kind) {
     if (!x.started()) {
-        std::fprintf(stderr, "Xvfb did not start\n");
+        std::fprintf(stderr, "the X server did not start\n");
         return;
     }
     if (!pulse.Start()) {

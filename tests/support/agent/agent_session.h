@@ -21,7 +21,8 @@ public:
     static constexpr int kWidth = 1024;
     static constexpr int kHeight = 768;
 
-    AgentSession();
+    // On Xvfb, or on Xorg's dummy driver where a test reads back gamma ramps.
+    explicit AgentSession(XServerKind kind = XServerKind::Xvfb);
     ~AgentSession();
 
     [[nodiscard]] bool Ready() const { return m_ready; }
@@ -58,7 +59,7 @@ public:
     // (within a small tolerance), as a share of the picture's opaque pixels.
     [[nodiscard]] static double MatchShare(const QImage& screen, const QImage& picture);
 
-    XvfbServer x{kWidth, kHeight};
+    XvfbServer x;
     PulseServer pulse;
     TempDir install;
     std::string runtimeDir;

@@ -61,13 +61,15 @@ std::vector<std::string> XvfbServer::DummyXorgCommand(int displayFd) {
     m_configDir = std::make_unique<TempDir>();
     // One mode of exactly the asked size, at 60 Hz; the dummy driver keeps
     // its frame buffer in memory, so the video memory must hold a screen.
-    const int hTotal = m_width + 160;
-    const int vTotal = m_height + 20;
+    // Blanking wider than reduced blanking, which the server would refuse
+    // for a monitor that does not claim it.
+    const int hTotal = m_width + 320;
+    const int vTotal = m_height + 30;
     const double clock = static_cast<double>(hTotal) * vTotal * 60.0 / 1e6;
     const std::string mode = std::to_string(m_width) + "x" + std::to_string(m_height);
     char modeline[256];
     std::snprintf(modeline, sizeof modeline, "    Modeline \"%s\" %.2f %d %d %d %d %d %d %d %d\n", mode.c_str(), clock,
-                  m_width, m_width + 48, m_width + 80, hTotal, m_height, m_height + 3, m_height + 6, vTotal);
+                  m_width, m_width + 64, m_width + 160, hTotal, m_height, m_height + 3, m_height + 9, vTotal);
     const long videoRamKb = static_cast<long>(m_width) * m_height * 4 / 1024 + 4096;
     const std::string config = "Section \"ServerFlags\"\n"
                                "    Option \"AutoAddDevices\" \"false\"\n"

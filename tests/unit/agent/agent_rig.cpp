@@ -37,8 +37,8 @@ AgentRig::AgentRig() {
         return b;
     };
     services = std::make_unique<AgentServices>(AgentServices{clock, peers, boxes, launcher, workingSet, layers, screen,
-                                                             hotkeys, tray, sounds, devices, cdDrives, makeAudio,
-                                                             dir.path(), "Brev",
+                                                             hotkeys, tray, sounds, devices, cdDrives, gamma,
+                                                             makeAudio, dir.path(), "Brev",
                                                              [this](const std::string& program) {
                                                                  return installed.count(program) != 0;
                                                              }});
@@ -55,6 +55,16 @@ void AgentRig::WriteSkin() {
     WriteFile(SkinFolder() + "/change.wav", "RIFF");
     WriteFile(SkinFolder() + "/bright.wav", "RIFF");
     WriteFile(SkinFolder() + "/Tray/mute.ico", "ico");
+}
+
+void AgentRig::AddBrightnessToSkin(bool withMeter) {
+    std::string text = ReadFile(dir.file("Skins/Test.ini"));
+    text += "[Brightness_Back]\nImage=Test/bright_back.png\n"
+            "[Brightness_Text]\nTextFormat=Light\nFont=DejaVu Sans\nSize=11\nTextColor=255,255,255\npos_x=6\npos_y=4\n";
+    if (withMeter) text += "[Brightness_Meter]\nImage=Test/bright_meter.png\nAnimation=meter\nFrames=10\npos_x=10\npos_y=28\n";
+    WriteFile(dir.file("Skins/Test.ini"), text);
+    Solid(160, 40, qRgba(40, 30, 10, 255)).save(QString::fromStdString(SkinFolder() + "/bright_back.png"));
+    Solid(100, 8, qRgba(255, 200, 0, 255)).save(QString::fromStdString(SkinFolder() + "/bright_meter.png"));
 }
 
 void AgentRig::WriteSettings(const std::string& text) const { WriteFile(dir.file("Settings.ini"), text); }

@@ -14,6 +14,7 @@
 #include "platform/audio/fake_mixer.h"
 #include "platform/cdrom/fake_cd_drives.h"
 #include "platform/devices/fake_device_events.h"
+#include "platform/gamma/fake_gamma.h"
 #include "platform/hotkey/fake_hotkeys.h"
 #include "platform/ipc/fake_peer_windows.h"
 #include "platform/layer/fake_layer.h"
@@ -37,6 +38,10 @@ public:
     // Writes the test skin "Test.ini" (every volume picture, tray icons, a
     // mute icon, a sound) into Skins/.
     void WriteSkin();
+    // Adds the brightness display to the test skin: a 160 × 40 background,
+    // the text "Light" at (6, 4) and a 100 × 8 meter of ten steps at
+    // (10, 28) when `withMeter`. WriteSkin first.
+    void AddBrightnessToSkin(bool withMeter = true);
     void WriteSettings(const std::string& text) const;
     void RemoveSkinFile(const std::string& name) const;
     [[nodiscard]] std::string SkinFolder() const { return dir.file("Skins/Test"); }
@@ -71,6 +76,7 @@ public:
     FakeCdDrives cdDrives;
     // The desktop mixers "installed" for the tray's double click.
     std::set<std::string> installed{"pavucontrol"};
+    FakeGamma gamma;
     audio::FakeEndpoint* endpoint = nullptr;  // owned by the agent's volume control
     audio::FakeMixer* mixer = nullptr;
     float initialVolume = 0.3f;
