@@ -23,6 +23,7 @@ BEGIN_MESSAGE_MAP(CBrevMetersDlg, CSkinDialog)
     ON_MESSAGE(WM_RBUTTONDOWN, &CBrevMetersDlg::OnRButtonDown)
     ON_MESSAGE(WM_NCHITTEST, &CBrevMetersDlg::OnNcHitTest)
     ON_MESSAGE(DM_REPOSITION, &CBrevMetersDlg::OnReposition)
+    ON_MESSAGE(WM_METERS_PLAYING, &CBrevMetersDlg::OnPlaying)
     ON_COMMAND(ID_STAY_ON_TOP, &CBrevMetersDlg::OnStayOnTop)
     ON_COMMAND(ID_LOCK_POSITION, &CBrevMetersDlg::OnLockPosition)
     ON_COMMAND(ID_STICK_TASKBAR, &CBrevMetersDlg::OnStickTaskbar)
@@ -59,6 +60,8 @@ CBrevMetersDlg::CBrevMetersDlg(CBrevMetersApp& app)
       m_nAutoHide(ReadSetting(app.m_settings, kAutoHide, meter_default::kAutoHide)) {}
 
 CBrevMetersDlg::~CBrevMetersDlg() {
+    // No notice may reach this object once it is gone.
+    m_volume.GetNotification().SetPlayingHandler(nullptr);
     StopSampling();
     DestroyWindow();
 }
@@ -85,6 +88,10 @@ BOOL CBrevMetersDlg::OnInitDialog() {
         OnCancel();
         return TRUE;
     }
+    const HWND self = GetSafeHwnd();
+    m_volume.GetNotification().SetPlayingHandler([self](BOOL playing) {
+        if (playing) ::brev::PostMessage(self, WM_METERS_PLAYING);
+    });
     LoadBackLayer();
     LoadChannelLayers();
     SendMessage(DM_REPOSITION);
@@ -351,6 +358,7 @@ void CBrevMetersDlg::WriteSetting(const char* key, int value) {
 
 void CBrevMetersDlg::StartSampling() {
     m_nStop = 0;
+    m_bResting = false;
     SetTimer(TIMER_METER_CYCLE, kMeterCycleMs);
     // The first picture at once: the layers were just loaded whole.
     MeterCycle();
@@ -358,7 +366,14 @@ void CBrevMetersDlg::StartSampling() {
 
 void CBrevMetersDlg::StopSampling() {
     m_nStop = 1;
+    m_bResting = false;
     KillTimer(TIMER_METER_CYCLE);
+}
+
+LRESULT CBrevMetersDlg::OnPlaying(WPARAM, LPARAM) {
+    // A notice may come late, after a skin change or the close began.
+    if (m_nStop == 0 && m_bResting) StartSampling();
+    return 0;
 }
 
 void CBrevMetersDlg::OnTimer(UINT_PTR id) {
@@ -380,6 +395,13 @@ void CBrevMetersDlg::MeterCycle() {
     }
     if (m_leftDlg.GetSafeHwnd()) m_leftDlg.ShowLevel(m_levels.left);
     if (m_rightDlg.GetSafeHwnd()) m_rightDlg.ShowLevel(m_levels.right);
+    // Silence on both meters and nothing playing: the next cycles could only
+    // draw it again. The playing notice comes after any change of the state
+    // read here, so a stream starting now still wakes the cycle.
+    if (m_levels.left == 0 && m_levels.right == 0 && !m_volume.IsPlaying()) {
+        KillTimer(TIMER_METER_CYCLE);
+        m_bResting = true;
+    }
 }
 
 }  // namespace brev::meters

@@ -5,7 +5,8 @@
 // its top-left corner and follow every move. Every 50 ms a timer reads the
 // two channel peaks and draws the meters, on this window's own thread; a
 // skin change stops the cycle, reloads the layers and starts it again, so a
-// layer is never drawn while it loads.
+// layer is never drawn while it loads. Once both meters show silence and
+// nothing plays, the timer rests until the device reports playing again.
 
 #include "common/audio/volume_api.h"
 #include "common/skin/skin_dialog.h"
@@ -42,6 +43,9 @@ public:
     // One sampling cycle: read the levels and draw the channel meters.
     void MeterCycle();
     [[nodiscard]] bool IsSampling() const { return m_nStop == 0; }
+    // Sampling, but without a timer: silence is on screen and nothing
+    // plays, so a cycle could only draw the same again.
+    [[nodiscard]] bool IsResting() const { return m_bResting; }
     [[nodiscard]] ChannelLevels Levels() const { return m_levels; }
 
     // Read access for tests.
@@ -61,6 +65,7 @@ protected:
     LRESULT OnRButtonDown(WPARAM wParam, LPARAM lParam);
     LRESULT OnNcHitTest(WPARAM wParam, LPARAM lParam);
     LRESULT OnReposition(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPlaying(WPARAM wParam, LPARAM lParam);
     void OnStayOnTop();
     void OnLockPosition();
     void OnStickTaskbar();
@@ -97,6 +102,7 @@ private:
     int m_nStickTaskbar;
     int m_nAutoHide;
     int m_nStop = 1;  // 1 while no sampling cycle runs
+    bool m_bResting = false;
 
     ChannelLevels m_levels;
     POINT m_savedPos;  // what Settings.ini holds, so a move that ends where it began writes nothing

@@ -35,5 +35,8 @@ inline constexpr char kNoAudioText[] =
 // The sampling cycle: one timer of the main window, every 50 ms.
 inline constexpr UINT_PTR TIMER_METER_CYCLE = 1;
 inline constexpr UINT kMeterCycleMs = 50;
+// Posted to the main window from the sound server's thread when something
+// starts playing, so a cycle resting in silence starts again.
+inline constexpr UINT WM_METERS_PLAYING = WM_APP + 0x220;
 
 }  // namespace brev::meters

@@ -59,6 +59,8 @@ BOOL CVolumeAPI::Initialize(CWnd* owner) {
             const AUDIO_VOLUME_NOTIFICATION_DATA data{muted, scalar};
             notification->OnNotify(&data);
         };
+        m_backends.endpoint->SetPlayingCallback(
+            [notification = m_notification](BOOL playing) { notification->OnPlaying(playing); });
         if (!m_backends.endpoint->Initialize(std::move(onChange))) return FALSE;
         m_initialized = true;
         return TRUE;
@@ -154,6 +156,11 @@ void CVolumeAPI::UpdateChannelPeaks() {
     const UINT count = std::min<UINT>(m_backends.endpoint->GetChannelCount(), audio::kMaxChannels);
     // A mono device fills entry 0 only; the right entry keeps its last value.
     if (count > 0) m_backends.endpoint->GetChannelPeaks(m_channelPeaks.data(), count);
+}
+
+BOOL CVolumeAPI::IsPlaying() const {
+    if (!m_initialized || !m_useEndpoint) return FALSE;
+    return m_backends.endpoint->IsPlaying();
 }
 
 int CVolumeAPI::GetLeftPeak() const {

@@ -63,6 +63,10 @@ public:
     void UpdateChannelPeaks();
     int GetLeftPeak() const;
     int GetRightPeak() const;
+    // Whether a stream plays into the device now, so that its peaks may
+    // rise; the notification's playing handler hears every change. FALSE on
+    // the mixer path, which has no peaks.
+    [[nodiscard]] BOOL IsPlaying() const;
 
     // The points a volume scalar of the newer path stands for: the nearest
     // whole percent of the device's volume. A level set to n anywhere (here,

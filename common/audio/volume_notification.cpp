@@ -21,4 +21,19 @@ void CVolumeNotification::OnNotify(PAUDIO_VOLUME_NOTIFICATION_DATA data) {
     if (handler) (*handler)(*data);
 }
 
+void CVolumeNotification::SetPlayingHandler(PlayingHandler handler) {
+    auto next = handler ? std::make_shared<const PlayingHandler>(std::move(handler)) : nullptr;
+    std::lock_guard lock(m_mutex);
+    m_playingHandler = std::move(next);
+}
+
+void CVolumeNotification::OnPlaying(BOOL playing) {
+    std::shared_ptr<const PlayingHandler> handler;
+    {
+        std::lock_guard lock(m_mutex);
+        handler = m_playingHandler;
+    }
+    if (handler) (*handler)(playing);
+}
+
 }  // namespace brev

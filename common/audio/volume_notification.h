@@ -39,9 +39,16 @@ public:
     void SetHandler(Handler handler);
     void OnNotify(PAUDIO_VOLUME_NOTIFICATION_DATA data);
 
+    // Something starts (TRUE) or stops (FALSE) playing into the device; the
+    // same thread and rules as the change handler.
+    using PlayingHandler = std::function<void(BOOL playing)>;
+    void SetPlayingHandler(PlayingHandler handler);
+    void OnPlaying(BOOL playing);
+
 private:
     std::mutex m_mutex;
     std::shared_ptr<const Handler> m_handler;
+    std::shared_ptr<const PlayingHandler> m_playingHandler;
 };
 
 }  // namespace brev

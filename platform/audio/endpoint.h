@@ -24,6 +24,8 @@ public:
     // (muted, volume scalar 0.0..1.0), for every change of either, the
     // program's own changes included.
     using ChangeCallback = std::function<void(BOOL muted, float scalar)>;
+    // Whether anything plays into the device, at every change of that.
+    using PlayingCallback = std::function<void(BOOL playing)>;
 
     virtual ~IEndpoint() = default;
 
@@ -32,6 +34,9 @@ public:
     // there yet is not a failure (the control follows it when it appears,
     // and reads 0 until then).
     virtual BOOL Initialize(ChangeCallback onChange) = 0;
+    // Set before Initialize; runs on the sound server's thread like the
+    // change callback, never for the state found at Initialize.
+    virtual void SetPlayingCallback(PlayingCallback onPlaying) = 0;
 
     [[nodiscard]] virtual float GetScalar() const = 0;
     // FALSE, and nothing changes, when `scalar` is outside 0..1 or no device
@@ -49,6 +54,9 @@ public:
     [[nodiscard]] virtual UINT GetChannelCount() = 0;
     // Fills at most `count` entries, one per channel; returns how many.
     virtual UINT GetChannelPeaks(float* peaks, UINT count) = 0;
+    // TRUE while a stream plays into the device (not paused); peaks can
+    // only rise then. FALSE with no device.
+    [[nodiscard]] virtual BOOL IsPlaying() const = 0;
 };
 
 // The sound server's default sink, through libpulse.

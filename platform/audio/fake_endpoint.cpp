@@ -54,4 +54,9 @@ void FakeEndpoint::Notify(BOOL isMuted, float value) {
     if (m_onChange) m_onChange(isMuted, value);
 }
 
+void FakeEndpoint::SetPlaying(BOOL value) {
+    playing = value;
+    if (m_onPlaying && initializeCalls > 0 && initializeResult) m_onPlaying(value);
+}
+
 }  // namespace brev::audio

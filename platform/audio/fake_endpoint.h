@@ -2,6 +2,7 @@
 // A scripted endpoint for unit tests: the test sets what the device reports,
 // reads what was asked of it, and says when a change notice arrives.
 
+#include <utility>
 #include <vector>
 
 #include "platform/audio/endpoint.h"
@@ -11,6 +12,7 @@ namespace brev::audio {
 class FakeEndpoint final : public IEndpoint {
 public:
     BOOL Initialize(ChangeCallback onChange) override;
+    void SetPlayingCallback(PlayingCallback onPlaying) override { m_onPlaying = std::move(onPlaying); }
     [[nodiscard]] float GetScalar() const override { return scalar; }
     BOOL SetScalar(float value) override;
     void StepUp() override;
@@ -20,9 +22,12 @@ public:
     [[nodiscard]] float GetPeak() override;
     [[nodiscard]] UINT GetChannelCount() override;
     UINT GetChannelPeaks(float* peaks, UINT count) override;
+    [[nodiscard]] BOOL IsPlaying() const override { return playing; }
 
     // Delivers a change notice as the sound server's thread would.
     void Notify(BOOL isMuted, float value);
+    // Something starts or stops playing, told as the server's thread would.
+    void SetPlaying(BOOL value);
     [[nodiscard]] bool HasCallback() const { return static_cast<bool>(m_onChange); }
 
     // What the device reports.
@@ -30,6 +35,7 @@ public:
     float scalar = 0.0f;
     BOOL muted = FALSE;
     float peak = 0.0f;
+    BOOL playing = TRUE;
     std::vector<float> channelPeaks{0.0f, 0.0f};  // its size is the channel count
 
     // What was asked of it.
@@ -43,6 +49,7 @@ public:
 
 private:
     ChangeCallback m_onChange;
+    PlayingCallback m_onPlaying;
 };
 
 }  // namespace brev::audio

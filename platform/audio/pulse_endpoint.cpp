@@ -191,7 +191,8 @@ struct Command {
 // endpoint's destructor).
 class Core {
 public:
-    explicit Core(IEndpoint::ChangeCallback onChange) : m_onChange(std::move(onChange)) {}
+    Core(IEndpoint::ChangeCallback onChange, IEndpoint::PlayingCallback onPlaying)
+        : m_onChange(std::move(onChange)), m_onPlaying(std::move(onPlaying)) {}
     ~Core() {
         // The thread goes first, then what it used, in reverse order of use.
         if (m_mainloop) pa_threaded_mainloop_stop(m_mainloop.get());
@@ -221,6 +222,7 @@ public:
     std::atomic<float> scalar{0.0f};
     std::atomic<bool> muted{false};
     std::atomic<UINT> channels{0};
+    std::atomic<bool> playing{false};
     std::array<std::atomic<float>, kMaxChannels> peaks{};
 
 private:
@@ -246,6 +248,7 @@ private:
     void Apply(const pa_sink_info& info);
     void Run(const Command& c);
     void Delivered(BOOL isMuted, float value);
+    void NotePlaying(bool isPlaying);
     void StartPeaks();
     void StopPeaks();
     void ZeroPeaks();
@@ -253,6 +256,7 @@ private:
     void FinishWrite();
 
     IEndpoint::ChangeCallback m_onChange;
+    IEndpoint::PlayingCallback m_onPlaying;
 
     MainloopPtr m_mainloop;
     pa_mainloop_api* m_api = nullptr;
@@ -496,6 +500,7 @@ void Core::OnRetry(pa_mainloop_api*, pa_time_event*, const timeval*, void* self)
 
 void Core::Unbind() {
     StopPeaks();
+    NotePlaying(false);
     m_sinkIndex = PA_INVALID_INDEX;
     {
         std::lock_guard lock(m_cacheMutex);
@@ -549,6 +554,16 @@ void Core::Apply(const pa_sink_info& info) {
     m_haveSeen = true;
     SignalFirstReport();
     if (changed) Delivered(isMuted ? TRUE : FALSE, value);
+    // Running: some stream that is not paused plays into it. Streams that
+    // only listen to its monitor (our peaks) do not count.
+    NotePlaying(info.state == PA_SINK_RUNNING);
+}
+
+void Core::NotePlaying(bool isPlaying) {
+    if (playing.exchange(isPlaying) == isPlaying) return;
+    inCallback.fetch_add(1);
+    if (deliver.load() && m_onPlaying) m_onPlaying(isPlaying ? TRUE : FALSE);
+    inCallback.fetch_sub(1);
 }
 
 void Core::Delivered(BOOL isMuted, float value) {
@@ -689,6 +704,7 @@ public:
     PulseEndpoint& operator=(const PulseEndpoint&) = delete;
 
     BOOL Initialize(ChangeCallback onChange) override;
+    void SetPlayingCallback(PlayingCallback onPlaying) override { m_onPlaying = std::move(onPlaying); }
     [[nodiscard]] float GetScalar() const override { return m_core ? m_core->scalar.load() : 0.0f; }
     BOOL SetScalar(float value) override;
     void StepUp() override {
@@ -704,8 +720,10 @@ public:
     [[nodiscard]] float GetPeak() override;
     [[nodiscard]] UINT GetChannelCount() override { return m_core ? m_core->channels.load() : 0; }
     UINT GetChannelPeaks(float* out, UINT count) override;
+    [[nodiscard]] BOOL IsPlaying() const override { return m_core && m_core->playing.load() ? TRUE : FALSE; }
 
 private:
+    PlayingCallback m_onPlaying;
     std::unique_ptr<Core> m_core;
 };
 
@@ -729,7 +747,7 @@ PulseEndpoint::~PulseEndpoint() {
 
 BOOL PulseEndpoint::Initialize(ChangeCallback onChange) {
     if (m_core) return TRUE;
-    auto core = std::make_unique<Core>(std::move(onChange));
+    auto core = std::make_unique<Core>(std::move(onChange), std::move(m_onPlaying));
     if (!core->Start()) return FALSE;
     core->WaitForFirstReport();
     core->deliver.store(true);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,40 @@ TEST_F(EndpointTest, LevelMeteringRunsOnlyWhilePeaksAreRead) {
     api.SetMute(TRUE);
     ASSERT_TRUE(WaitFor([&] { return notices.SawMute(TRUE); }));
     EXPECT_EQ(notices.Seen().size(), 1u);
+}
+
+TEST_F(EndpointTest, PlayingIsTrueWhileAStreamPlaysAndEachChangeIsNoticed) {
+    TempDir dir;
+    const std::string tone = dir.file("short.wav");
+    ASSERT_EQ(RunProgram({"sox", "-n", "-r", "44100", "-b", "16", tone, "synth", "1", "sine", "440", "vol", "0.5"}), 0);
+    CVolumeAPI api(kEndpoint);
+    std::mutex mutex;
+    std::vector<BOOL> heard;
+    api.GetNotification().SetPlayingHandler([&](BOOL playing) {
+        std::lock_guard lock(mutex);
+        heard.push_back(playing);
+    });
+    const auto heardSoFar = [&] {
+        std::lock_guard lock(mutex);
+        return heard;
+    };
+    ASSERT_TRUE(api.Initialize(nullptr));
+    EXPECT_FALSE(api.IsPlaying());
+    // Our own level metering is no playing stream.
+    ASSERT_TRUE(WaitFor([&] {
+        api.UpdateChannelPeaks();
+        return server.RecordStreamCount() == 1;
+    }));
+    EXPECT_FALSE(api.IsPlaying());
+
+    ChildProcess player = server.Spawn({"paplay", "--device=" + server.SinkName(), tone});
+    ASSERT_TRUE(player.started());
+    EXPECT_TRUE(WaitFor([&] { return api.IsPlaying() != FALSE; }));
+    EXPECT_TRUE(WaitFor([&] { return !heardSoFar().empty(); }));
+    EXPECT_EQ(player.Wait(std::chrono::seconds(10)), 0);
+    EXPECT_TRUE(WaitFor([&] { return api.IsPlaying() == FALSE; }));
+    EXPECT_TRUE(WaitFor([&] { return heardSoFar() == std::vector<BOOL>{TRUE, FALSE}; }));
+    api.GetNotification().SetPlayingHandler(nullptr);
 }
 
 TEST(MonoEndpointTest, AMonoSinkFillsTheLeftPeakAndLeavesTheRight) {

@@ -111,6 +111,7 @@ TEST_F(MetersIntegrationTest, ALeftOnlyToneMovesTheLeftMeterAndLeavesTheRightOne
             return AgentSession::MatchShare(Plate(skin),
                                             AgentSession::MeterSkinPicture(std::string(skin.name) + "/back.png")) > 0.5;
         })) << "no meters at (400, 300)";
+        // Silence at start: the meters rest until the tone wakes them.
         const QImage silentRight = Meter(skin.right);
         ASSERT_FALSE(silentRight.isNull());
         ASSERT_TRUE(PlayLeftOnlyTone());

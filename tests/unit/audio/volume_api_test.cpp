@@ -174,6 +174,27 @@ TEST(VolumeApiEndpoint, ChannelPeaksComeFromTheLastUpdate) {
     EXPECT_EQ(rig.api->GetLeftPeak(), 10);
 }
 
+TEST(VolumeApiEndpoint, PlayingFollowsTheDeviceAndEveryChangeReachesThePlayingHandler) {
+    Rig rig(AudioPath::Endpoint);
+    rig.endpoint->playing = FALSE;
+    EXPECT_FALSE(rig.api->IsPlaying()) << "before Initialize";
+    std::vector<BOOL> heard;
+    rig.api->GetNotification().SetPlayingHandler([&heard](BOOL playing) { heard.push_back(playing); });
+    ASSERT_TRUE(rig.api->Initialize(nullptr));
+    EXPECT_FALSE(rig.api->IsPlaying());
+    rig.endpoint->SetPlaying(TRUE);
+    EXPECT_TRUE(rig.api->IsPlaying());
+    rig.endpoint->SetPlaying(FALSE);
+    EXPECT_FALSE(rig.api->IsPlaying());
+    EXPECT_EQ(heard, (std::vector<BOOL>{TRUE, FALSE}));
+
+    // A handler taken away hears nothing more; the state is still read.
+    rig.api->GetNotification().SetPlayingHandler(nullptr);
+    rig.endpoint->SetPlaying(TRUE);
+    EXPECT_TRUE(rig.api->IsPlaying());
+    EXPECT_EQ(heard.size(), 2u);
+}
+
 TEST(VolumeApiEndpoint, FailedInitializeLeavesEverythingAtZero) {
     Rig rig(AudioPath::Endpoint);
     rig.endpoint->initializeResult = FALSE;
@@ -360,6 +381,7 @@ TEST(VolumeApiMixer, PeaksAreAlwaysZero) {
     EXPECT_EQ(rig.api->GetLeftPeak(), 0);
     EXPECT_EQ(rig.api->GetRightPeak(), 0);
     EXPECT_EQ(rig.endpoint->peakReads + rig.endpoint->channelPeakReads, 0);
+    EXPECT_FALSE(rig.api->IsPlaying()) << "no peaks can rise on this path";
 }
 
 TEST(VolumeApiMixer, NoMixerDeviceIsUsableAndReadsZero) {

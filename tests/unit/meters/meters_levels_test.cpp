@@ -186,5 +186,72 @@ TEST(MetersLevelsTest, FrameCountsTheArithmeticCannotTakeShowTheWholePicture) {
     EXPECT_EQ(PaintedColumns(rig.Right()->Last()->surface).Width(), kBarWidth);
 }
 
+TEST(MetersLevelsTest, SilenceWithNothingPlayingRestsTheCycleUntilSomethingPlays) {
+    MetersRig rig;
+    rig.playing = FALSE;
+    ASSERT_TRUE(rig.Start());
+    const HWND wnd = rig.dlg->GetSafeHwnd();
+    // The first cycle drew silence and found nothing playing: no timer.
+    EXPECT_EQ(ShownFrame(rig.Left()->Last()->surface), 0);
+    EXPECT_EQ(PaintedColumns(rig.Right()->Last()->surface).Width(), 0);
+    EXPECT_TRUE(rig.dlg->IsResting());
+    EXPECT_EQ(rig.clock.IntervalOf({wnd, TIMER_METER_CYCLE}), 0u);
+    const int reads = rig.endpoint->channelPeakReads;
+    rig.clock.Advance(5000);
+    EXPECT_EQ(rig.endpoint->channelPeakReads, reads);
+
+    // A stream starts: the cycle runs at once and every 50 ms, while the
+    // peaks are still 0 too.
+    rig.SetPlaying(TRUE);
+    EXPECT_FALSE(rig.dlg->IsResting());
+    EXPECT_EQ(rig.clock.IntervalOf({wnd, TIMER_METER_CYCLE}), 50u);
+    rig.clock.Advance(500);
+    EXPECT_EQ(rig.endpoint->channelPeakReads, reads + 11);
+    rig.SetPeaks(0.50f, 0.30f);
+    rig.Cycle();
+    EXPECT_EQ(ShownFrame(rig.Left()->Last()->surface), 16);
+    EXPECT_EQ(PaintedColumns(rig.Right()->Last()->surface).Width(), BarPixels(30));
+
+    // It stops, but its last peaks still stand: the meters fall first.
+    rig.SetPlaying(FALSE);
+    rig.Cycle();
+    EXPECT_FALSE(rig.dlg->IsResting());
+    rig.SetPeaks(0.0f, 0.0f);
+    rig.Cycle();
+    EXPECT_EQ(ShownFrame(rig.Left()->Last()->surface), 0);
+    EXPECT_EQ(PaintedColumns(rig.Right()->Last()->surface).Width(), 0);
+    EXPECT_TRUE(rig.dlg->IsResting());
+    EXPECT_EQ(rig.clock.IntervalOf({wnd, TIMER_METER_CYCLE}), 0u);
+}
+
+TEST(MetersLevelsTest, PeakOutputRestsOnlyWhenTheLouderChannelIsSilentToo) {
+    MetersRig rig;
+    rig.WriteMeterSettings("SkinName=Test.ini\nOutputType=1\n");
+    ASSERT_TRUE(rig.Start());
+    rig.SetPeaks(0.0f, 0.40f);
+    rig.Cycle();
+    // Stopped with a last peak on the right only.
+    rig.SetPlaying(FALSE);
+    rig.Cycle();
+    EXPECT_FALSE(rig.dlg->IsResting());
+    EXPECT_EQ(rig.dlg->Levels().left, 40);
+    rig.SetPeaks(0.0f, 0.0f);
+    rig.Cycle();
+    EXPECT_TRUE(rig.dlg->IsResting());
+}
+
+TEST(MetersLevelsTest, APlayingNoticeAfterTheCycleStoppedStartsNothing) {
+    MetersRig rig;
+    rig.playing = FALSE;
+    ASSERT_TRUE(rig.Start());
+    ASSERT_TRUE(rig.dlg->IsResting());
+    // Closing stops the cycle; a notice already on its way comes after.
+    rig.endpoint->SetPlaying(TRUE);
+    rig.dlg->OnCancel();
+    PumpPostedMessages();
+    EXPECT_FALSE(rig.dlg->IsSampling());
+    EXPECT_EQ(rig.clock.IntervalOf({rig.dlg->GetSafeHwnd(), TIMER_METER_CYCLE}), 0u);
+}
+
 }  // namespace
 }  // namespace brev::meters::test

@@ -32,6 +32,7 @@ MetersRig::MetersRig()
                    auto fake = std::make_unique<audio::FakeEndpoint>();
                    fake->initializeResult = endpointStarts;
                    fake->channelPeaks = channelPeaks;
+                   fake->playing = playing;
                    endpoint = fake.get();
                    return audio::AudioBackends{std::move(fake), nullptr};
                },
@@ -101,6 +102,11 @@ std::intptr_t MetersRig::RunModal() {
 void MetersRig::SetPeaks(float left, float right) {
     endpoint->channelPeaks = {left, right};
     endpoint->peak = std::max(left, right);
+}
+
+void MetersRig::SetPlaying(BOOL value) {
+    endpoint->SetPlaying(value);
+    PumpPostedMessages();
 }
 
 void MetersRig::SetMono(float peak) {

@@ -66,6 +66,7 @@ struct MetersRig {
     audio::FakeEndpoint* endpoint = nullptr;  // owned by the main window's audio control
     BOOL endpointStarts = TRUE;
     std::vector<float> channelPeaks{0.0f, 0.0f};
+    BOOL playing = TRUE;  // whether the device plays when the window starts
     // What the chooser does when "Change Skin..." runs it.
     std::function<int(CBrevMetersApp&)> chooser;
     int chooserRuns = 0;
@@ -99,6 +100,9 @@ struct MetersRig {
     // The device's channel peaks (0..1) from now on.
     void SetPeaks(float left, float right);
     void SetMono(float peak);
+    // Something starts or stops playing: the device's notice, then the
+    // messages it posted.
+    void SetPlaying(BOOL value);
     // Fires the sampling timer once.
     void Cycle() { clock.Advance(50); }
 
