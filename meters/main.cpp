@@ -25,7 +25,14 @@ int main(int argc, char** argv) {
     if (std::getenv("WAYLAND_DISPLAY") && std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) {
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
     }
+    // Two small pictures go to the X server 20 times a second. Through
+    // shared memory, each paint first waits for the server to finish the
+    // last one; sent over the socket they need no such round trip. Only
+    // this process's connection is meant, not programs started from it.
+    const bool userChoseShm = std::getenv("QT_XCB_NO_MITSHM") != nullptr;
+    if (!userChoseShm) ::setenv("QT_XCB_NO_MITSHM", "1", 1);
     QApplication qtApp(argc, argv);
+    if (!userChoseShm) ::unsetenv("QT_XCB_NO_MITSHM");
     // Message boxes come and go; the meters end only when their window does.
     QApplication::setQuitOnLastWindowClosed(false);
 

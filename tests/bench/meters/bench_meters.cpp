@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     // A tone on both channels whose loudness keeps changing, so every cycle
     // has a new frame to draw on each meter.
     const std::string tone = s.install.file("tone.wav");
-    const std::string length = std::to_string(static_cast<int>(seconds) + 10);
+    const std::string length = std::to_string(2 * static_cast<int>(seconds) + 10);
     if (RunProgram({"sox", "-n", "-r", "44100", "-c", "2", tone, "synth", length, "sine", "440", "sine", "660",
                     "tremolo", "3", "95"}) != 0) {
         std::fprintf(stderr, "sox could not make the tone\n");
@@ -61,11 +61,23 @@ int main(int argc, char** argv) {
                                        s.pulse.Environment());
     std::this_thread::sleep_for(std::chrono::seconds(2));  // the stream under way
     const double playing = CpuShare(meters->pid(), seconds);
+    // The same with a compositing manager, as most desktops run one: the
+    // layers then need no shape cut to their visible pixels at each frame.
+    ChildProcess compositor({"xcompmgr"}, s.Environment());
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const double composited = compositor.IsRunning() ? CpuShare(meters->pid(), seconds) : -1.0;
     player->Terminate();
+    compositor.Terminate();
     std::this_thread::sleep_for(std::chrono::seconds(3));  // the peak stream falls silent
     const double silent = CpuShare(meters->pid(), seconds);
     std::printf("meters CPU while a tone plays on both channels for %.0f s: %.3f %% of a core (goal < 1 %%)\n",
                 seconds, playing);
+    if (composited >= 0) {
+        std::printf("meters CPU while a tone plays, with a compositor, for %.0f s: %.3f %% of a core (goal < 1 %%)\n",
+                    seconds, composited);
+    } else {
+        std::printf("meters CPU with a compositor: not measured (xcompmgr did not run)\n");
+    }
     std::printf("meters CPU while nothing plays for %.0f s: %.3f %% of a core (goal < 0.2 %%)\n", seconds, silent);
     std::printf("meters resident memory: %.1f MiB (goal < 40 MiB)\n",
                 static_cast<double>(ResidentKiB(meters->pid())) / 1024.0);
