@@ -4,18 +4,22 @@
 #include <QApplication>
 
 #include <cstdlib>
+#include <memory>
 
 #include "common/messages/program_messages.h"
 #include "common/paths/suite_layout.h"
 #include "meters/brev_meters_app.h"
 #include "meters/brev_meters_dlg.h"
+#include "meters/chooser/skin_dlg.h"
 #include "meters/meters_services.h"
+#include "platform/compositor/compositor.h"
 #include "platform/ipc/peer_windows.h"
 #include "platform/layer/qt_layer.h"
 #include "platform/menu/popup_menu.h"
 #include "platform/msgbox/qt_message_box.h"
 #include "platform/process/program_path.h"
 #include "platform/screen/qt_screen.h"
+#include "platform/shell/url_opener.h"
 #include "platform/signals/exit_signals.h"
 #include "platform/timer/qt_timer_service.h"
 
@@ -54,6 +58,12 @@ int main(int argc, char** argv) {
                                           brev::ProgramName(),
                                           {}};
     brev::meters::CBrevMetersApp app(services);
+    brev::DesktopUrlOpener urls;
+    const std::unique_ptr<brev::ICompositor> compositor = brev::CreateX11Compositor();
+    services.chooseSkin = [&app, &urls, &compositor](brev::CWnd& parent) {
+        brev::meters::CSkinDlg chooser(app, {urls, *compositor, BREV_DONATE_URL}, &parent);
+        return static_cast<int>(chooser.DoModal());
+    };
     // Asked to end (a logout, kill, Ctrl+C): the meters close as the agent
     // closes them, so their window's socket goes with them. The loop only
     // runs while the main window does, so it is there whenever this is called.

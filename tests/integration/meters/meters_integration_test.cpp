@@ -6,11 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPointF>
 #include <QRect>
+
+#include <signal.h>
 
 #include <csignal>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "common/ini/ini.h"
 #include "common/messages/program_messages.h"
@@ -34,6 +39,13 @@ struct SkinGeometry {
 // the right one mirrored).
 constexpr SkinGeometry kNocturne{"Nocturne", 300, 40, QRect(16, 14, 120, 10), QRect(164, 14, 120, 10)};
 constexpr SkinGeometry kDaybreak{"Daybreak", 76, 140, QRect(18, 14, 16, 100), QRect(42, 14, 16, 100)};
+// The meters' "Change Skin..." command, and the chooser's size and controls
+// in dialog units (its window's pixels scale with the dialog font).
+constexpr unsigned kChangeSkinCommand = 32773;
+constexpr double kChooserWidthDu = 223;
+constexpr double kChooserHeightDu = 278;
+constexpr QPointF kSkinListDu{118, 148};
+constexpr QPointF kOkButtonDu{184, 265};
 // The agent's menu command that shows and hides the meters.
 constexpr unsigned kShowMetersCommand = 32779;
 constexpr unsigned kMetersCloseCommand = 32771;
@@ -84,6 +96,43 @@ struct MetersIntegrationTest : ::testing::Test {
     }
     [[nodiscard]] QImage Plate(const SkinGeometry& skin = kNocturne) const {
         return s.ScreenRegion(kMetersX, kMetersY, skin.backWidth, skin.backHeight);
+    }
+
+    int Xdo(const std::vector<std::string>& args, std::string* out = nullptr) const {
+        std::vector<std::string> argv{"xdotool"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return RunProgram(argv, {{"DISPLAY", s.x.display()}}, out);
+    }
+    // The chooser's window on screen, or an empty rectangle.
+    [[nodiscard]] QRect Chooser() const {
+        std::string ids;
+        Xdo({"search", "--onlyvisible", "--name", "^Change Skin$"}, &ids);
+        std::istringstream idLines(ids);
+        std::string id;
+        if (!std::getline(idLines, id) || id.empty()) return {};
+        std::string out;
+        if (Xdo({"getwindowgeometry", "--shell", id}, &out) != 0) return {};
+        int x = 0, y = 0, w = 0, h = 0;
+        std::istringstream lines(out);
+        for (std::string line; std::getline(lines, line);) {
+            const auto eq = line.find('=');
+            if (eq == std::string::npos) continue;
+            const std::string key = line.substr(0, eq);
+            const int value = std::atoi(line.c_str() + eq + 1);
+            if (key == "X") x = value;
+            if (key == "Y") y = value;
+            if (key == "WIDTH") w = value;
+            if (key == "HEIGHT") h = value;
+        }
+        return {x, y, w, h};
+    }
+    void ClickInChooser(const QRect& window, QPointF du) const {
+        const int x = window.x() + static_cast<int>(du.x() / kChooserWidthDu * window.width());
+        const int y = window.y() + static_cast<int>(du.y() / kChooserHeightDu * window.height());
+        Xdo({"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
+    }
+    [[nodiscard]] std::string MeterSkinName() const {
+        return CIni(s.install.file("Settings.ini").c_str()).ReadString("Meter_Settings", "SkinName", "");
     }
 
     [[nodiscard]] int MeterSetting(const char* section, const char* key) const {
@@ -179,9 +228,36 @@ TEST_F(MetersIntegrationTest, ASecondStartLeavesOneMetersWindowAndASignalEndsIt)
     EXPECT_TRUE(s.FindsWindow(kMetersTitle));
 
     // Asked to end by a signal, the meters close as the agent closes them.
-    meters->Kill(SIGTERM);
-    EXPECT_EQ(meters->Wait(std::chrono::seconds(10)), 0);
+    // One signal to the process alone: a second one to its group could
+    // arrive after the meters gave the signals back on their way out.
+    ASSERT_EQ(::kill(meters->pid(), SIGTERM), 0);
+    EXPECT_EQ(meters->Wait(std::chrono::seconds(10)), 0) << ReadFile(s.install.file("meters.log"));
     EXPECT_FALSE(s.FindsWindow(kMetersTitle));
+}
+
+TEST_F(MetersIntegrationTest, TheChooserChangesTheSkinAndTheMetersRedrawWithIt) {
+    WriteSettings("");
+    ASSERT_TRUE(StartMeters()) << ReadFile(s.install.file("meters.log"));
+    ASSERT_TRUE(WaitFor([&] {
+        return AgentSession::MatchShare(Plate(kNocturne), AgentSession::MeterSkinPicture("Nocturne/back.png")) > 0.5;
+    }));
+    // "Change Skin..." chosen in the meters' menu.
+    ASSERT_TRUE(s.PostToWindow(kMetersTitle, WM_COMMAND, kChangeSkinCommand));
+    QRect window;
+    ASSERT_TRUE(WaitFor([&] { return !(window = Chooser()).isNull(); }, std::chrono::seconds(15))) << "no chooser";
+    s.x.Screenshot(std::string(BREV_TEST_OUTPUT_DIR) + "/meters-skin-chooser.png");
+
+    // Daybreak from the list by its first letter. Return takes it from the
+    // open list, or presses OK when the list had not opened yet.
+    ClickInChooser(window, kSkinListDu);
+    Xdo({"type", "D"});
+    Xdo({"key", "Return"});
+    if (!WaitFor([&] { return Chooser().isNull(); }, std::chrono::seconds(2))) ClickInChooser(window, kOkButtonDu);
+    EXPECT_TRUE(WaitFor([&] { return Chooser().isNull(); }, std::chrono::seconds(10))) << "the chooser stayed";
+    EXPECT_EQ(MeterSkinName(), "Daybreak.ini");
+    EXPECT_TRUE(WaitFor([&] {
+        return AgentSession::MatchShare(Plate(kDaybreak), AgentSession::MeterSkinPicture("Daybreak/back.png")) > 0.5;
+    })) << "the meters did not redraw with Daybreak";
 }
 
 }  // namespace
