@@ -24,6 +24,7 @@ class ISoundPlayer;
 class IDeviceEvents;
 class ICdDrives;
 class IGammaService;
+class IPowerStatus;
 
 struct AgentServices {
     ITimerService& timers;
@@ -39,6 +40,7 @@ struct AgentServices {
     IDeviceEvents& devices;
     ICdDrives& cdDrives;
     IGammaService& gamma;
+    IPowerStatus& power;
     std::function<audio::AudioBackends()> makeAudio;
     SuitePaths paths;           // the programs, the skins and Settings.ini
     std::string programName;    // caption of message boxes

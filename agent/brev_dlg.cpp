@@ -19,6 +19,7 @@
 #include "common/skin/skin_messages.h"
 #include "common/version/os_name.h"
 #include "platform/devices/device_events.h"
+#include "platform/power/power_status.h"
 #include "platform/hotkey/hotkeys.h"
 #include "platform/ipc/peer_windows.h"
 #include "platform/process/program_launcher.h"
@@ -65,6 +66,7 @@ BEGIN_MESSAGE_MAP(CBrevDlg, CDialog)
     ON_MESSAGE(MM_MIXM_CONTROL_CHANGE, &CBrevDlg::OnMixerControlChange)
     ON_MESSAGE(WM_AGENT_VOLUME_NOTICE, &CBrevDlg::OnVolumeNotice)
     ON_MESSAGE(WM_DEVICECHANGE, &CBrevDlg::OnDeviceChange)
+    ON_MESSAGE(WM_POWERBROADCAST, &CBrevDlg::OnPowerBroadcast)
     ON_WM_HOTKEY()
     ON_WM_TIMER()
     ON_COMMAND(agent::ID_CHANGE_SKIN, &CBrevDlg::OnChangeSkin)
@@ -91,6 +93,7 @@ CBrevDlg::~CBrevDlg() {
     // No notice may reach this object once it is gone.
     m_volume.GetNotification().SetHandler(nullptr);
     m_app.Services().devices.Watch(nullptr);
+    m_app.Services().power.Watch(nullptr);
     if (GetSafeHwnd()) agent::ReleaseAllHotKeys(m_app.Services().hotkeys, GetSafeHwnd());
 }
 
@@ -140,6 +143,7 @@ BOOL CBrevDlg::OnInitDialog() {
     CreatePopups();
     Reload();
     m_app.Services().devices.Watch(self);
+    m_app.Services().power.Watch(self);
 
     WakePeakTimer();
     WakeTrayTimer();
@@ -193,7 +197,6 @@ void CBrevDlg::CreatePopups() {
         CWnd* parent;
         bool condition;
     };
-    // The battery popup takes its place in this walk with its display.
     const Row rows[] = {
         {skin::kVolumeBack, skin::kImage, &p.soundMonitor, nullptr, true},
         {skin::kDeviceState, skin::kImage, &p.usbMonitor, nullptr, true},
@@ -202,6 +205,7 @@ void CBrevDlg::CreatePopups() {
         {skin::kCdBack, skin::kImage, &p.dvdMonitor, nullptr, true},
         {skin::kBrightnessBack, skin::kImage, &p.brightMonitor, nullptr, true},
         {skin::kVolumeMute, skin::kImage, &p.muteDlg, this, true},
+        {skin::kBattery, skin::kImageAC, &p.batteryMonitor, nullptr, true},
     };
     for (const Row& row : rows) {
         if (!row.condition) continue;
@@ -250,7 +254,7 @@ void CBrevDlg::Reload() {
     ReloadPopups();
 
     m_app.PlaySkinSound(skin::kSoundFile);
-    // The battery check joins the reload with the battery display.
+    CheckPowerStatus();
     m_app.TrimWorkingSet();
 }
 
@@ -263,7 +267,7 @@ void CBrevDlg::ReloadPopups() {
     // meter reloads after its background, so it sits on the fresh anchor.
     CSkinDialog* order[] = {&p.soundMonitor,  &p.soundMeter,    IsWindowsNew() ? &p.volumePeak : nullptr,
                             &p.muteDlg,       &p.usbMonitor,    &p.dvdMonitor,
-                            &p.brightMonitor, &p.brightMonitor.Meter()};
+                            &p.brightMonitor, &p.brightMonitor.Meter(), &p.batteryMonitor};
     for (CSkinDialog* popup : order) {
         if (popup && popup->GetSafeHwnd()) popup->SendMessage(WM_OSD_RELOAD);
     }
@@ -385,6 +389,57 @@ LRESULT CBrevDlg::OnDeviceChange(WPARAM wParam, LPARAM lParam) {
     usb.LoadModeImage();
     usb.SendMessage(WM_OSD_NOTIFY);
     return 0;
+}
+
+LRESULT CBrevDlg::OnPowerBroadcast(WPARAM, LPARAM) {
+    CheckPowerStatus();
+    return TRUE;
+}
+
+void CBrevDlg::CheckPowerStatus() {
+    SYSTEM_POWER_STATUS status;
+    m_app.Services().power.GetSystemPowerStatus(&status);
+    CBatteryMonitor& battery = m_app.m_popups.batteryMonitor;
+    const bool popup = battery.GetSafeHwnd() != nullptr;
+    if (status.BatteryFlag == BATTERY_FLAG_NO_BATTERY) {
+        if (popup) {
+            battery.SetBatteryImage(skin::kImageAC);
+            battery.SendMessage(WM_OSD_NOTIFY);
+        }
+        KillTimer(TIMER_BATTERY);
+        return;
+    }
+    if (status.ACLineStatus == AC_LINE_ONLINE) {
+        if (!popup || m_nLastACState == 1) return;
+        m_app.PlaySkinSound(skin::kBatteryPlugedIn);
+        m_nLastACState = 1;
+        battery.SetBatteryImage(skin::kImageOnline);
+        battery.SendMessage(WM_OSD_NOTIFY);
+        SetTimer(TIMER_BATTERY, kBatteryCheckMs);
+    } else if (status.ACLineStatus == AC_LINE_OFFLINE) {
+        if (!popup || m_nLastACState == 0) return;
+        m_app.PlaySkinSound(skin::kBatteryPlugedOut);
+        m_nLastACState = 0;
+        battery.SetBatteryImage(skin::kImageOffline);
+        battery.SendMessage(WM_OSD_NOTIFY);
+        KillTimer(TIMER_BATTERY);
+    }
+    // An unknown line state (no answer yet) shows nothing.
+}
+
+void CBrevDlg::CheckBatteryLevel() {
+    SYSTEM_POWER_STATUS status;
+    m_app.Services().power.GetSystemPowerStatus(&status);
+    if (status.BatteryFlag == BATTERY_FLAG_NO_BATTERY) return;
+    CBatteryMonitor& battery = m_app.m_popups.batteryMonitor;
+    if (!battery.GetSafeHwnd()) return;
+    const char* picture = nullptr;
+    if (status.BatteryLifePercent <= 10) picture = skin::kImageEmpty;
+    else if (status.BatteryLifePercent == 100) picture = skin::kImageFull;
+    if (!picture) return;
+    battery.SetBatteryImage(picture);
+    battery.SendMessage(WM_OSD_NOTIFY);
+    KillTimer(TIMER_BATTERY);
 }
 
 LRESULT CBrevDlg::OnMixerControlChange(WPARAM wParam, LPARAM lParam) {
@@ -521,6 +576,8 @@ void CBrevDlg::OnTimer(UINT_PTR id) {
             KillTimer(TIMER_TRAY);
             m_bTrayTimerOn = false;
         }
+    } else if (id == TIMER_BATTERY) {
+        CheckBatteryLevel();
     } else if (id == TIMER_SETTINGS_PAGE) {
         // A request posted before the window listens would be lost, and a
         // loaded desktop can take longer than one wait to start it.
@@ -651,6 +708,7 @@ void CBrevDlg::EndAgent(bool saveBrightness) {
     m_bTrayAdded = false;
     agent::ReleaseAllHotKeys(m_app.Services().hotkeys, GetSafeHwnd());
     m_app.Services().devices.Watch(nullptr);
+    m_app.Services().power.Watch(nullptr);
 }
 
 }  // namespace brev

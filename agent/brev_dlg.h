@@ -18,6 +18,9 @@ struct AUDIO_VOLUME_NOTIFICATION_DATA;
 inline constexpr UINT_PTR TIMER_PEAK = 0;
 inline constexpr UINT_PTR TIMER_TRAY = 1;
 inline constexpr UINT kAgentTickMs = 50;
+// The battery check while on line power.
+inline constexpr UINT_PTR TIMER_BATTERY = 2;
+inline constexpr UINT kBatteryCheckMs = 4000;
 // The settings program's page request waits this long for its window, and
 // looks again at that pace while a slow start has not shown it yet.
 inline constexpr UINT_PTR TIMER_SETTINGS_PAGE = 0x5E7;
@@ -53,6 +56,13 @@ public:
     LRESULT OnVolumeNotice(WPARAM wParam, LPARAM lParam);
     // wParam the event, lParam the device type; always 0.
     LRESULT OnDeviceChange(WPARAM wParam, LPARAM lParam);
+    // Any power event: the power line and battery check; always TRUE.
+    LRESULT OnPowerBroadcast(WPARAM wParam, LPARAM lParam);
+    // The battery popup for a change of the power line, or for a system
+    // without battery; also at the end of every reload.
+    void CheckPowerStatus();
+    // Timer 2: full or empty while on line power.
+    void CheckBatteryLevel();
     void OnHotKey(UINT id, UINT modifiers, UINT vk);
     void OnTimer(UINT_PTR id);
     void OnChangeSkin();
@@ -105,6 +115,7 @@ private:
     bool m_bPeakTimerOn = false;
     bool m_bTrayTimerOn = false;
     bool m_bTrayFollowsVolume = true;  // false from a mute until the unmute
+    int m_nLastACState = -1;  // the power line state last shown: -1 none yet, 1 on, 0 off
 };
 
 }  // namespace brev

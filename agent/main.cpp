@@ -15,6 +15,7 @@
 #include "platform/devices/device_events.h"
 #include "platform/gamma/display_gamma.h"
 #include "platform/hotkey/hotkeys.h"
+#include "platform/power/power_status.h"
 #include "platform/ipc/peer_windows.h"
 #include "platform/layer/qt_layer.h"
 #include "platform/layer/working_set.h"
@@ -53,10 +54,11 @@ int main(int argc, char** argv) {
     auto devices = brev::CreateUdevDeviceEvents();
     auto cdDrives = brev::CreateSystemCdDrives();
     auto gamma = brev::CreateSystemGamma();
+    auto power = brev::CreateSystemPowerStatus();
 
     brev::AgentServices services{timers,   peers,    messageBox, launcher, workingSet,
                                  layers,   screen,   *hotkeys,   *tray,    *sounds,
-                                 *devices, *cdDrives, *gamma,
+                                 *devices, *cdDrives, *gamma,   *power,
                                  [] { return brev::audio::CreateSystemAudioBackends(); },
                                  brev::LocateSuite(folder), brev::ProgramName()};
     brev::CBrevApp app(services);

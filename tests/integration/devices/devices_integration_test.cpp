@@ -7,10 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <map>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/support/agent/agent_session.h"
+#include "tests/support/dbus/session_bus.h"
 
 namespace brev::test {
 namespace {
@@ -74,7 +79,7 @@ struct DevicesIntegrationTest : ::testing::Test {
 };
 
 TEST_F(DevicesIntegrationTest, AStickShowsTheHardwarePopupAndANetworkAdapterDoesNot) {
-    StartUnderTestbed("Hardware_Media=1\n");
+    StartUnderTestbed("Hardware_Media=1\nNotifyBattery=0\n");
     ASSERT_TRUE(GreetingPassed());
 
     ASSERT_TRUE(Testbed("net-add"));
@@ -105,6 +110,144 @@ TEST_F(DevicesIntegrationTest, TheOpticalDriveIsWrittenIntoTheDriveTableAtStart)
     EXPECT_TRUE(WaitFor([&] { return ReadFile(profile).find("CD Drive 0=/dev/sr0") != std::string::npos; }))
         << ReadFile(profile);
     EXPECT_NE(ReadFile(profile).find("[CD_Drives]"), std::string::npos);
+}
+
+// UPower as python3-dbusmock's template on a private bus that the agent
+// takes for its system bus.
+class UPowerMock {
+public:
+    bool Start(bool onBattery) {
+        m_mock = std::make_unique<ChildProcess>(
+            std::vector<std::string>{"/usr/bin/python3", "-m", "dbusmock", "--system", "--template", "upower", "-p",
+                                     onBattery ? "{\"OnBattery\": true}" : "{\"OnBattery\": false}"},
+            Env(), m_dir.file("dbusmock.log"));
+        return m_mock->started() && WaitFor([&] { return Send({"/org/freedesktop/UPower", "org.freedesktop.DBus.Peer.Ping"}); });
+    }
+    void Stop() {
+        if (m_mock) m_mock->Terminate();
+        m_mock.reset();
+    }
+    // Sets a property of the daemon ("OnBattery") or of the display device.
+    bool SetDaemon(const std::string& name, const std::string& variant) {
+        return Send({"/org/freedesktop/UPower", "org.freedesktop.DBus.Properties.Set", "string:org.freedesktop.UPower",
+                     "string:" + name, "variant:" + variant});
+    }
+    bool SetDisplay(const std::string& name, const std::string& variant) {
+        return Send({"/org/freedesktop/UPower/devices/DisplayDevice", "org.freedesktop.DBus.Properties.Set",
+                     "string:org.freedesktop.UPower.Device", "string:" + name, "variant:" + variant});
+    }
+    bool Battery(double percent) {
+        return SetDisplay("Type", "uint32:2") && SetDisplay("IsPresent", "boolean:true") &&
+               SetDisplay("Percentage", "double:" + std::to_string(percent));
+    }
+    [[nodiscard]] bool Ready() const { return m_bus.started(); }
+    [[nodiscard]] const std::string& Address() const { return m_bus.address(); }
+
+private:
+    std::map<std::string, std::string> Env() const { return {{"DBUS_SYSTEM_BUS_ADDRESS", m_bus.address()}}; }
+    bool Send(std::vector<std::string> args) const {
+        std::vector<std::string> argv{"dbus-send", "--system", "--print-reply", "--dest=org.freedesktop.UPower"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return RunProgram(argv, Env(), nullptr, std::chrono::seconds(10)) == 0;
+    }
+
+    SessionBus m_bus;
+    TempDir m_dir;
+    std::unique_ptr<ChildProcess> m_mock;
+};
+
+struct BatteryIntegrationTest : DevicesIntegrationTest {
+    UPowerMock upower;
+    static constexpr const char* kPictures[] = {"battery_ac", "battery_online", "battery_offline", "battery_empty",
+                                                "battery_full"};
+
+    // How far the corner is from `picture` laid at the agent's alpha (240)
+    // over the black screen: the mean difference per colour channel.
+    double Distance(const QImage& corner, const std::string& picture) const {
+        const QImage p = AgentSession::SkinPicture("Nocturne/" + picture + ".png").convertToFormat(QImage::Format_ARGB32);
+        if (corner.isNull() || p.size() != corner.size()) return 1e9;
+        double sum = 0;
+        for (int y = 0; y < p.height(); ++y)
+            for (int x = 0; x < p.width(); ++x) {
+                const QRgb a = p.pixel(x, y);
+                const QRgb b = corner.pixel(x, y);
+                const double k = qAlpha(a) / 255.0 * 240.0 / 255.0;
+                sum += std::abs(qRed(a) * k - qRed(b)) + std::abs(qGreen(a) * k - qGreen(b)) +
+                       std::abs(qBlue(a) * k - qBlue(b));
+            }
+        return sum / (3.0 * p.width() * p.height());
+    }
+    // Which battery picture stands, at full alpha, in the bottom-right
+    // corner: the nearest one, when it is near (a picture still fading, or
+    // none at all, is far from every one).
+    std::string BatteryShown() const {
+        const QImage corner = Corner();
+        std::string best;
+        double bestDistance = 3.0;
+        for (const char* name : kPictures) {
+            const double d = Distance(corner, name);
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = name;
+            }
+        }
+        return best;
+    }
+    bool Shows(const std::string& picture, std::string* seen) const {
+        seen->clear();
+        return WaitFor(
+            [&] {
+                const std::string now = BatteryShown();
+                if (seen->find("[" + now + "]") == std::string::npos) *seen += "[" + now + "]";
+                return now == picture;
+            },
+            std::chrono::seconds(10));
+    }
+};
+
+TEST_F(BatteryIntegrationTest, ThePowerLineAndTheChargeShowTheirPicturesByThePanelCorner) {
+    ASSERT_TRUE(upower.Ready());
+    ASSERT_TRUE(upower.Start(false));
+    ASSERT_TRUE(upower.Battery(50));
+    s.systemBus = upower.Address();
+    // The volume's greeting goes to the other corner; the battery picture
+    // goes by the panel's corner whatever Position says.
+    StartUnderTestbed("Position=TopLeft\nNotifyBattery=1\n");
+    std::string seen;
+    EXPECT_TRUE(Shows("battery_online", &seen)) << "at start, on line: saw " << seen;
+    Corner().save(QString::fromStdString(std::string(BREV_TEST_OUTPUT_FOLDER) + "/battery-popup.png"));
+
+    ASSERT_TRUE(upower.SetDaemon("OnBattery", "boolean:true"));
+    EXPECT_TRUE(Shows("battery_offline", &seen)) << "the cord pulled: saw " << seen;
+
+    // Plugged in again at 100 %: on line first, full at the next check.
+    ASSERT_TRUE(upower.SetDisplay("Percentage", "double:100"));
+    ASSERT_TRUE(upower.SetDaemon("OnBattery", "boolean:false"));
+    EXPECT_TRUE(Shows("battery_online", &seen)) << "plugged in: saw " << seen;
+    EXPECT_TRUE(Shows("battery_full", &seen)) << "full: saw " << seen;
+}
+
+TEST_F(BatteryIntegrationTest, AnUPowerThatGoesAndComesBackIsFollowed) {
+    ASSERT_TRUE(upower.Ready());
+    ASSERT_TRUE(upower.Start(true));
+    ASSERT_TRUE(upower.Battery(60));
+    s.systemBus = upower.Address();
+    StartUnderTestbed("Position=TopLeft\nNotifyBattery=1\n");
+    std::string seen;
+    ASSERT_TRUE(Shows("battery_offline", &seen)) << "saw " << seen;
+    ASSERT_TRUE(WaitFor([&] { return CornerEmpty(); }, std::chrono::seconds(15)));
+
+    // Gone: the kernel's supply files stand in, and the emulated machine
+    // has none, so the line is on and there is no battery.
+    upower.Stop();
+    EXPECT_TRUE(Shows("battery_ac", &seen)) << "without UPower: saw " << seen;
+    ASSERT_TRUE(WaitFor([&] { return CornerEmpty(); }, std::chrono::seconds(15)));
+
+    // Back, and the laptop on line power now: followed without a restart.
+    ASSERT_TRUE(upower.Start(false));
+    ASSERT_TRUE(upower.Battery(60));
+    EXPECT_TRUE(Shows("battery_online", &seen)) << "UPower back: saw " << seen;
+    EXPECT_TRUE(s.agent->IsRunning());
 }
 
 }  // namespace

@@ -60,7 +60,16 @@ std::map<std::string, std::string> AgentSession::Environment() const {
     return env;
 }
 
-void AgentSession::WriteSettings(const std::string& text) const { WriteFile(install.file("Settings.ini"), text); }
+void AgentSession::WriteSettings(const std::string& text) const {
+    std::string settings = text;
+    const std::string section = "[Settings]\n";
+    if (settings.find("NotifyBattery") == std::string::npos) {
+        const auto at = settings.find(section);
+        if (at == std::string::npos) settings = section + "NotifyBattery=0\n" + settings;
+        else settings.insert(at + section.size(), "NotifyBattery=0\n");
+    }
+    WriteFile(install.file("Settings.ini"), settings);
+}
 
 std::string AgentSession::OwnSkinsFolder() const {
     const std::string folder = install.file("Skins");

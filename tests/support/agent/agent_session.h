@@ -26,6 +26,9 @@ public:
     ~AgentSession();
 
     [[nodiscard]] bool Ready() const { return m_ready; }
+    // Unless `text` sets NotifyBattery, the battery popup is turned off: the
+    // host's own power supply would otherwise put its picture into the
+    // corners the tests look at, at every start and reload.
     void WriteSettings(const std::string& text) const;
     // Turns Skins/ into a folder of this session's own, holding links to
     // every shipped skin, so a test can write skin files beside them without

@@ -37,7 +37,7 @@ AgentRig::AgentRig() {
         return b;
     };
     services = std::make_unique<AgentServices>(AgentServices{clock, peers, boxes, launcher, workingSet, layers, screen,
-                                                             hotkeys, tray, sounds, devices, cdDrives, gamma,
+                                                             hotkeys, tray, sounds, devices, cdDrives, gamma, power,
                                                              makeAudio, dir.path(), "Brev",
                                                              [this](const std::string& program) {
                                                                  return installed.count(program) != 0;

@@ -16,6 +16,7 @@
 #include "platform/devices/fake_device_events.h"
 #include "platform/gamma/fake_gamma.h"
 #include "platform/hotkey/fake_hotkeys.h"
+#include "platform/power/fake_power_status.h"
 #include "platform/ipc/fake_peer_windows.h"
 #include "platform/layer/fake_layer.h"
 #include "platform/layer/working_set.h"
@@ -74,6 +75,7 @@ public:
     FakeSoundPlayer sounds;
     FakeDeviceEvents devices;
     FakeCdDrives cdDrives;
+    FakePowerStatus power;
     // The desktop mixers "installed" for the tray's double click.
     std::set<std::string> installed{"pavucontrol"};
     FakeGamma gamma;
