@@ -99,6 +99,10 @@ public:
 
     QImage surface;
     int alpha = 0;
+    // Under a compositor the constant alpha is the window's opacity, which
+    // the compositor applies: the surface is painted once, whole, and a fade
+    // step costs one property change instead of a repaint and an upload.
+    bool alphaByOpacity = false;
     bool wanted = true;  // false after SetVisible(false)
     // The layer owning this one, and those it owns. Owned layers stay above
     // their owner, as owned windows do: without a window manager nothing
@@ -124,9 +128,12 @@ protected:
         QPainter p(this);
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.fillRect(rect(), Qt::transparent);
-        if (surface.isNull() || alpha <= 0) return;
+        if (surface.isNull()) return;
+        if (!alphaByOpacity) {
+            if (alpha <= 0) return;
+            p.setOpacity(alpha / 255.0);
+        }
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        p.setOpacity(alpha / 255.0);
         p.drawImage(0, 0, surface);
     }
     void mouseMoveEvent(QMouseEvent* e) override { Report(LayerMouseEvent::Move, e, 0); }
@@ -215,6 +222,8 @@ public:
         // The same picture at the same alpha on screen already (a stay tick,
         // a frame that did not move): painting it again would show nothing new.
         if (!changed && alpha == w.alpha && w.isVisible()) return;
+        const bool alphaChanged = alpha != w.alpha;
+        const bool wasByOpacity = w.alphaByOpacity;
         w.surface = surface;  // shared, not copied
         w.alpha = alpha;
         if (changed) m_shapedEmpty = !Shape();
@@ -223,8 +232,16 @@ public:
             return;
         }
         if (w.size() != surface.size()) w.resize(surface.size());
+        w.alphaByOpacity = m_composited && m_opacityWorks;
+        if (w.alphaByOpacity) {
+            if (alphaChanged || !wasByOpacity) w.setWindowOpacity(alpha / 255.0);
+        } else if (wasByOpacity) {
+            w.setWindowOpacity(1.0);
+        }
         if (!w.isVisible() && w.wanted) ShowWindow();
-        w.update();
+        // Only a new picture, or a change of how the alpha is applied, needs
+        // painting when the compositor applies the alpha.
+        if (!w.alphaByOpacity || changed || !wasByOpacity) w.update();
     }
 
     void Move(int x, int y) override { m_widget->move(x, y); }
@@ -268,8 +285,17 @@ public:
     }
 
     [[nodiscard]] QImage Snapshot() const override {
-        if (m_widget->surface.isNull()) return {};
-        return m_widget->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const LayerWidget& w = *m_widget;
+        if (w.surface.isNull()) return {};
+        QImage painted = m_widget->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (!w.alphaByOpacity) return painted;
+        // What the compositor shows: the painted window at its opacity.
+        QImage shown(painted.size(), QImage::Format_ARGB32_Premultiplied);
+        shown.fill(Qt::transparent);
+        QPainter p(&shown);
+        p.setOpacity(w.alpha / 255.0);
+        p.drawImage(0, 0, painted);
+        return shown;
     }
 
 private:
@@ -313,6 +339,9 @@ private:
     QPointer<LayerWidget> m_owner;
     bool m_shapedEmpty = false;
     bool m_composited = true;
+    // Window opacity reaches a compositor only on X11; elsewhere (offscreen,
+    // minimal) the painted alpha is all there is.
+    const bool m_opacityWorks = QGuiApplication::platformName() == QLatin1String("xcb");
 };
 
 }  // namespace

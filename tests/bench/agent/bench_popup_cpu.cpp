@@ -16,6 +16,7 @@
 
 #include "common/messages/program_messages.h"
 #include "tests/support/agent/agent_session.h"
+#include "tests/support/process/child_process.h"
 
 using namespace brev::test;
 using Clock = std::chrono::steady_clock;
@@ -74,10 +75,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     const QImage back = AgentSession::SkinPicture("Nocturne/volume_back.png");
-    const QImage idle = s.ScreenRegion(0, 0, back.width(), back.height());
+    QImage idle = s.ScreenRegion(0, 0, back.width(), back.height());
+    bool composited = false;
     auto shown = [&] {
         const QImage region = s.ScreenRegion(0, 0, back.width(), back.height());
-        return !region.isNull() && AgentSession::MatchShare(region, back) > 0.6;
+        if (region.isNull()) return false;
+        if (!composited) return AgentSession::MatchShare(region, back) > 0.6;
+        // Blended with the compositor's desktop the picture's own colours are
+        // not on screen; most of the corner changing is the popup at its full.
+        int changed = 0;
+        for (int y = 0; y < region.height(); ++y)
+            for (int x = 0; x < region.width(); ++x) changed += region.pixel(x, y) != idle.pixel(x, y) ? 1 : 0;
+        return changed > region.width() * region.height() / 2;
     };
     auto empty = [&] {
         const QImage region = s.ScreenRegion(0, 0, back.width(), back.height());
@@ -132,5 +141,41 @@ int main(int argc, char** argv) {
     std::printf("agent CPU while a FadeSpeed 1 popup fades (%.1f s, 0.5 s of it staying): %.2f %% of a core "
                 "(goal < 3 %%)\n",
                 slow.wallMs / 1000.0, slow.wallMs > 0 ? 100.0 * slow.cpuMs / slow.wallMs : -1.0);
+
+    // The same on a composited desktop, where a fade step is the window's
+    // opacity and no repaint. The agent asks for the compositor with each new
+    // picture, so it follows from the next popup on.
+    ChildProcess compositor({"xcompmgr", "-n"}, {{"DISPLAY", s.x.display()}});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    if (!compositor.IsRunning()) {
+        std::printf("composited: xcompmgr did not start\n");
+        return 0;
+    }
+    composited = true;
+    // xcompmgr paints its own desktop beneath the windows from its first
+    // repaint on: after the reload's display has come and gone, the empty
+    // corner is what it shows when two reads agree.
+    s.WriteSettings(SettingsText(head, 2 * 1024));
+    s.PostToAgent(brev::WM_AGENT_RELOAD);
+    std::this_thread::sleep_for(std::chrono::seconds(6));
+    for (QImage last; last.isNull() || idle != last;) {
+        last = idle;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        idle = s.ScreenRegion(0, 0, back.width(), back.height());
+    }
+    if (popup().cpuMs < 0) {
+        std::printf("composited: the popup was not seen to come and go (shown %d, empty %d)\n", shown() ? 1 : 0,
+                    empty() ? 1 : 0);
+
+        return 0;
+    }
+    const Popup withCompositor = average(kRounds);
+    s.WriteSettings(SettingsText(head + "FadeSpeed=1\nShowTime=5\n", 2 * 1024));
+    s.PostToAgent(brev::WM_AGENT_RELOAD);
+    passes();
+    const Popup compositedSlow = average(2);
+    std::printf("composited (xcompmgr): agent CPU per volume popup %.1f ms (goal < 20 ms); "
+                "while a FadeSpeed 1 popup fades %.2f %% of a core (goal < 3 %%)\n",
+                withCompositor.cpuMs, compositedSlow.wallMs > 0 ? 100.0 * compositedSlow.cpuMs / compositedSlow.wallMs : -1.0);
     return 0;
 }
