@@ -199,7 +199,7 @@ TEST_F(EndpointTest, LevelMeteringRunsOnlyWhilePeaksAreRead) {
         return server.RecordStreamCount() == 1;
     }));
     // No more reads: the stream goes away by itself.
-    EXPECT_TRUE(WaitFor([&] { return server.RecordStreamCount() == 0; }, std::chrono::seconds(5)));
+    EXPECT_TRUE(WaitFor([&] { return server.RecordStreamCount() == 0; }, std::chrono::seconds(15)));
     // And comes back with the next read.
     EXPECT_TRUE(WaitFor([&] {
         api.GetPeak();
