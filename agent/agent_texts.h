@@ -8,7 +8,9 @@ namespace brev::agent {
 inline constexpr UINT WM_TRAY_CALLBACK = 0x510;
 inline constexpr UINT kTrayIconId = 0;
 
-inline constexpr char kTrayTooltip[] = "     Brevilune v3.0\n[Double Click for Mixer]";
+// The tray tooltip: head, the suite's version ("3.0"), tail.
+inline constexpr char kTrayTooltipHead[] = "     Brevilune v";
+inline constexpr char kTrayTooltipTail[] = "\n[Double Click for Mixer]";
 
 // Tray menu commands, in menu order.
 inline constexpr UINT ID_CHANGE_SKIN = 32782;

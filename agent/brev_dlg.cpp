@@ -18,6 +18,7 @@
 #include "common/mixer/desktop_mixer.h"
 #include "common/skin/skin_messages.h"
 #include "common/version/os_name.h"
+#include "common/version/suite_version.h"
 #include "platform/devices/device_events.h"
 #include "platform/power/power_status.h"
 #include "platform/hotkey/hotkeys.h"
@@ -137,7 +138,7 @@ BOOL CBrevDlg::OnInitDialog() {
     tray.uID = agent::kTrayIconId;
     tray.uCallbackMessage = agent::WM_TRAY_CALLBACK;
     tray.icon.application = true;
-    tray.tip = CutTrayTip(agent::kTrayTooltip);
+    tray.tip = CutTrayTip(std::string(agent::kTrayTooltipHead) + SuiteVersion() + agent::kTrayTooltipTail);
     m_bTrayAdded = m_app.Services().tray.Add(tray) != FALSE;
 
     CreatePopups();
@@ -296,7 +297,7 @@ void CBrevDlg::SetTrayIconFile(const std::string& file, bool application) {
     tray.uCallbackMessage = agent::WM_TRAY_CALLBACK;
     tray.icon.application = application;
     tray.icon.file = file;
-    tray.tip = CutTrayTip(agent::kTrayTooltip);
+    tray.tip = CutTrayTip(std::string(agent::kTrayTooltipHead) + SuiteVersion() + agent::kTrayTooltipTail);
     m_app.Services().tray.Modify(tray);
 }
 

@@ -11,6 +11,7 @@
 #include "agent/brev_app.h"
 #include "agent/brev_dlg.h"
 #include "common/paths/suite_layout.h"
+#include "common/version/suite_version.h"
 #include "platform/cdrom/cd_drives.h"
 #include "platform/devices/device_events.h"
 #include "platform/gamma/display_gamma.h"
@@ -29,6 +30,7 @@
 #include "platform/tray/tray_icon.h"
 
 int main(int argc, char** argv) {
+    if (brev::AnswerVersionRequest(argc, argv, brev::ProgramName())) return 0;
     // Popups stand at exact screen positions, which a Wayland session does
     // not grant its clients; its X server does, so use it where there is one.
     if (std::getenv("WAYLAND_DISPLAY") && std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) {

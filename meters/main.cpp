@@ -8,6 +8,7 @@
 
 #include "common/messages/program_messages.h"
 #include "common/paths/suite_layout.h"
+#include "common/version/suite_version.h"
 #include "meters/brev_meters_app.h"
 #include "meters/brev_meters_dlg.h"
 #include "meters/chooser/skin_dlg.h"
@@ -24,6 +25,7 @@
 #include "platform/timer/qt_timer_service.h"
 
 int main(int argc, char** argv) {
+    if (brev::AnswerVersionRequest(argc, argv, brev::ProgramName())) return 0;
     // The meters stand at exact screen positions, which a Wayland session
     // does not grant its clients; its X server does.
     if (std::getenv("WAYLAND_DISPLAY") && std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) {

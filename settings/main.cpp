@@ -5,6 +5,7 @@
 #include <QIcon>
 
 #include "common/paths/suite_layout.h"
+#include "common/version/suite_version.h"
 #include "platform/autostart/autostart.h"
 #include "platform/compositor/compositor.h"
 #include "platform/gamma/display_gamma.h"
@@ -18,6 +19,7 @@
 #include "settings/brev_settings_app.h"
 
 int main(int argc, char** argv) {
+    if (brev::AnswerVersionRequest(argc, argv, brev::ProgramName())) return 0;
     QApplication qtApp(argc, argv);
     const std::string folder = brev::ProgramFolder();
     QApplication::setWindowIcon(QIcon(QString::fromStdString(folder + "/Resources/Brevilune.png")));

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "common/paths/suite_layout.h"
+#include "common/version/suite_version.h"
 #include "platform/ipc/peer_windows.h"
 #include "platform/layer/qt_layer.h"
 #include "platform/msgbox/qt_message_box.h"
@@ -15,6 +16,7 @@
 #include "slider/brev_volume_app.h"
 
 int main(int argc, char** argv) {
+    if (brev::AnswerVersionRequest(argc, argv, brev::ProgramName())) return 0;
     // The slider stands at the pointer, which a Wayland session does not let
     // a client choose; its X server does, so use it where there is one.
     if (std::getenv("WAYLAND_DISPLAY") && std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) {

@@ -2,9 +2,11 @@
 // and writes them, with their description files, into an installation folder.
 //
 //   brev_skingen <installation folder> [--contact-sheet <file.png>]
+//                [--icon-theme <folder>]
 //
 // The folders Skins, Meter Skins and Resources under the installation folder
-// are replaced as a whole. The output is the same, byte for byte, every run.
+// are replaced as a whole; so is hicolor/ under the icon theme folder, which
+// gets the application icon at the theme's sizes. The output is the same, byte for byte, every run.
 
 #include "skins/generator/art.h"
 #include "skins/generator/bundle.h"
@@ -25,7 +27,8 @@ const char* const kOwnedFolders[] = {"Skins", "Meter Skins", "Resources"};
 
 int usage()
 {
-    std::fprintf(stderr, "usage: brev_skingen <installation folder> [--contact-sheet <file.png>]\n");
+    std::fprintf(stderr, "usage: brev_skingen <installation folder> [--contact-sheet <file.png>] "
+                         "[--icon-theme <folder>]\n");
     return 2;
 }
 
@@ -38,10 +41,13 @@ int main(int argc, char** argv)
 
     std::string outDir;
     std::string sheetPath;
+    std::string iconDir;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--contact-sheet" && i + 1 < argc)
             sheetPath = argv[++i];
+        else if (arg == "--icon-theme" && i + 1 < argc)
+            iconDir = argv[++i];
         else if (!arg.empty() && arg[0] != '-' && outDir.empty())
             outDir = arg;
         else
@@ -63,6 +69,8 @@ int main(int argc, char** argv)
     buildDaybreak(bundle);
     buildMeterSkins(bundle);
     buildResources(bundle);
+    Bundle icons;
+    buildIconTheme(icons, bundle);
 
     const fs::path root(outDir);
     std::error_code ec;
@@ -77,6 +85,21 @@ int main(int argc, char** argv)
         if (!writeFile(root / path, bytes)) {
             std::fprintf(stderr, "brev_skingen: cannot write %s\n", (root / path).c_str());
             return 1;
+        }
+    }
+    if (!iconDir.empty()) {
+        const fs::path iconRoot(iconDir);
+        fs::remove_all(iconRoot / "hicolor", ec);
+        if (ec) {
+            std::fprintf(stderr, "brev_skingen: cannot clear %s: %s\n", (iconRoot / "hicolor").c_str(),
+                         ec.message().c_str());
+            return 1;
+        }
+        for (const auto& [path, bytes] : icons.files()) {
+            if (!writeFile(iconRoot / path, bytes)) {
+                std::fprintf(stderr, "brev_skingen: cannot write %s\n", (iconRoot / path).c_str());
+                return 1;
+            }
         }
     }
     if (!sheetPath.empty() && !writeFile(sheetPath, encodePng(contactSheet(bundle)))) {

@@ -11,7 +11,9 @@
 #include <QLinearGradient>
 #include <QRadialGradient>
 
+#include <algorithm>
 #include <functional>
+#include <string>
 
 namespace brev::skingen {
 
@@ -137,22 +139,35 @@ constexpr int kAppIcon = 128;
 const QRectF kAppTile{6, 6, 116, 116};
 constexpr qreal kAppTileRadius = 26;
 const QRectF kAppGlyph{26, 26, 76, 76};
+constexpr int kSmallAppIcon = 32;
+const QRectF kSmallAppGlyph{12, 12, 104, 104};
 
-QImage drawAppIcon()
+// Drawn at `size` pixels square from the same shapes: the icon theme's
+// sizes and the 128-pixel picture are one drawing.
+QImage drawAppIcon(int size = kAppIcon)
 {
-    QImage image = canvas(kAppIcon, kAppIcon);
+    QImage image = canvas(size, size);
     QPainter p(&image);
     prepare(p);
+    const qreal scale = qreal(size) / kAppIcon;
+    p.scale(scale, scale);
     const QPainterPath tile = roundedRect(kAppTile, kAppTileRadius);
-    softShadow(p, tile, QColor(0, 0, 0, 120), 4, {0, 2});
+    softShadow(p, tile, QColor(0, 0, 0, 120), std::max(1, qRound(4 * scale)), {0, 2});
     QLinearGradient fill(kAppTile.topLeft(), kAppTile.bottomRight());
     fill.setColorAt(0.0, kCardLeft);
     fill.setColorAt(1.0, kCardRight);
     p.fillPath(tile, fill);
-    p.setPen(QPen(QColor(255, 255, 255, 40), 1.5));
+    // The rim stays a whole pixel wide however small the icon.
+    p.setPen(QPen(QColor(255, 255, 255, 40), std::max(1.5, 1.0 / scale)));
     p.drawPath(tile);
-    glyph::speaker(p, kAppGlyph, kText);
-    glyph::waves(p, kAppGlyph, kCyan, kCyan, 1.0);
+    if (size > kSmallAppIcon) {
+        glyph::speaker(p, kAppGlyph, kText);
+        glyph::waves(p, kAppGlyph, kCyan, kCyan, 1.0);
+    } else {
+        // A few pixels across: a bigger speaker and two waves stay apart.
+        glyph::speaker(p, kSmallAppGlyph, kText);
+        glyph::waves(p, kSmallAppGlyph, kCyan, Qt::transparent, 2.0 / 3.0);
+    }
     return image;
 }
 
@@ -194,6 +209,17 @@ void buildResources(Bundle& bundle)
     const QImage footer = drawFooter();
     bundle.add("Resources/Donate.png", encodePng(footer));
     sheet.tiles.push_back({QStringLiteral("Donate.png"), footer});
+}
+
+void buildIconTheme(Bundle& icons, Bundle& review)
+{
+    SheetGroup& sheet = review.group(QStringLiteral("Icon theme"));
+    for (const int size : kIconThemeSizes) {
+        const QImage icon = drawAppIcon(size);
+        const std::string folder = std::to_string(size) + "x" + std::to_string(size);
+        icons.add("hicolor/" + folder + "/apps/brevilune.png", encodePng(icon));
+        sheet.tiles.push_back({QString::fromStdString(folder), icon});
+    }
 }
 
 } // namespace brev::skingen

@@ -11,4 +11,9 @@ void buildDaybreak(Bundle& bundle);  // agent skin: frosted light and amber, dia
 void buildMeterSkins(Bundle& bundle);
 void buildResources(Bundle& bundle); // the settings program's headers and footer
 
+// The application icon at the icon theme's sizes, as hicolor/<n>x<n>/apps/
+// brevilune.png in `icons`, and a tile of each in `review`.
+inline constexpr int kIconThemeSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+void buildIconTheme(Bundle& icons, Bundle& review);
+
 } // namespace brev::skingen
