@@ -1,7 +1,8 @@
 // The real settings program on a private desktop with the real agent: the
 // tray's "Change Skin" opens the Appearance page, choosing the other skin
-// and pressing Apply makes the agent's next popup come from it; a second
-// start leaves one window; Apply without an agent just ends.
+// and pressing Apply makes the agent's next popup come from it; a volume
+// hotkey typed into the Sound page replaces the agent's old one after
+// Apply; a second start leaves one window; Apply without an agent just ends.
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,20 @@
 #include "agent/agent_texts.h"
 #include "common/ini/ini.h"
 #include "common/messages/program_messages.h"
+#include "platform/hotkey/hotkeys.h"
+#include "platform/timer/qt_timer_service.h"
+#include "platform/window/wnd.h"
 #include "tests/support/agent/agent_session.h"
 
 namespace brev::test {
 namespace {
+
+// A window of our own to try a grab with.
+class GrabWindow final : public CWnd {
+public:
+    explicit GrabWindow(ITimerService& timers) : CWnd(timers) { CreateWindowHandle("#32770"); }
+    ~GrabWindow() override { DestroyWindow(); }
+};
 
 // Where the window's parts stand, in its own pixels (the template's dialog
 // units at the dialog font's 6 × 13 base units).
@@ -25,6 +36,10 @@ constexpr int kHeaderX = 15;
 constexpr QPoint kApply{440, 471};
 constexpr QPoint kTabControl{33, 117};
 constexpr QPoint kInsideSkinList{2 + 15 + 60, 30 + 28 + 60};  // from the tab control, below the tabs
+// The Sound page's "Volume UP" key field (201, 20, 58 × 13 du) and its
+// "Update HotKeys" button (201, 68, 58 × 14 du), from the tab control.
+constexpr QPoint kVolumeUpField{2 + 302 + 43, 30 + 33 + 10};
+constexpr QPoint kUpdateHotKeys{2 + 302 + 43, 30 + 111 + 11};
 
 struct SettingsIntegrationTest : ::testing::Test {
     AgentSession s;
@@ -76,6 +91,9 @@ struct SettingsIntegrationTest : ::testing::Test {
     [[nodiscard]] std::string Setting(const char* key) const {
         return CIni(s.install.file("Settings.ini").c_str()).ReadString("Settings", key, "");
     }
+    [[nodiscard]] std::string Hotkey(const char* key) const {
+        return CIni(s.install.file("Settings.ini").c_str()).ReadString("HotKeys", key, "");
+    }
     [[nodiscard]] std::unique_ptr<ChildProcess> StartSettings() const {
         return std::make_unique<ChildProcess>(std::vector<std::string>{s.install.file("BrevSettings")}, s.Environment(),
                                               s.install.file("settings.log"));
@@ -126,6 +144,50 @@ TEST_F(SettingsIntegrationTest, ChangeSkinOpensAppearanceAndApplyBringsTheChosen
     EXPECT_TRUE(WaitFor([&] { return TopLeft(daybreak) > 0.6; }, std::chrono::seconds(5)))
         << "the Daybreak popup did not appear";
     EXPECT_LT(TopLeft(nocturne), 0.2);
+}
+
+// Ctrl+Shift+F8 raised the volume; Ctrl+Shift+F9, typed into the Sound
+// page's field, takes its place (Ctrl+Alt+F keys are the X server's own).
+TEST_F(SettingsIntegrationTest, AVolumeHotkeyTypedIntoTheSoundPageReplacesTheOldOneAfterApply) {
+    s.WriteSettings("[Settings]\nSkinName=Nocturne.ini\nPosition=TopLeft\n[HotKeys]\nVolup hotkey=119\nVolup modifier=6\n");
+    ASSERT_TRUE(s.StartAgent());
+    const QImage nocturne = AgentSession::SkinPicture("Nocturne/volume_back.png");
+    ASSERT_TRUE(WaitFor([&] { return TopLeft(nocturne) > 0.6; }, std::chrono::seconds(10))) << "no greeting";
+    const int start = s.SinkPercent();
+    ASSERT_EQ(Xdo({"key", "ctrl+shift+F8"}), 0);
+    ASSERT_TRUE(WaitFor([&] { return s.SinkPercent() > start; })) << "the old hotkey did nothing at first";
+
+    auto settings = StartSettings();
+    QRect window;
+    ASSERT_TRUE(WaitFor([&] { return !(window = SettingsWindow()).isNull(); }, std::chrono::seconds(15)));
+    const std::string id = SettingsWindows().front();
+    Xdo({"windowactivate", "--sync", id});
+    for (int i = 0; i < 6; ++i) Xdo({"key", "--window", id, "ctrl+Next"});
+    ASSERT_TRUE(WaitFor([&] { return ShowsHeader(window, "Sounds.png"); }, std::chrono::seconds(10))) << "not on Sound";
+    Click(window.topLeft() + kTabControl + kVolumeUpField);
+    Xdo({"key", "ctrl+shift+F9"});
+    Click(window.topLeft() + kTabControl + kUpdateHotKeys);
+    ASSERT_TRUE(WaitFor([&] { return Hotkey("Volup hotkey") == std::to_string(0x78 | (0x03 << 8)); },
+                        std::chrono::seconds(5)))
+        << "Volup hotkey is " << Hotkey("Volup hotkey");
+    EXPECT_EQ(Hotkey("Volup modifier"), "0");
+    Click(window.topLeft() + kApply);
+    ASSERT_EQ(settings->Wait(std::chrono::seconds(15)), 0);
+
+    // The agent takes the new combination at its reload (greeting again).
+    ASSERT_TRUE(WaitFor([&] {
+        const int before = s.SinkPercent();
+        Xdo({"key", "ctrl+shift+F9"});
+        return WaitFor([&] { return s.SinkPercent() > before; }, std::chrono::milliseconds(500));
+    }, std::chrono::seconds(10))) << "the new hotkey does nothing";
+    // The old combination is free again, the new one held: a grab of our
+    // own finds out.
+    QtTimerService timers;
+    GrabWindow owner(timers);
+    const auto keys = CreateX11HotKeys(s.x.display());
+    EXPECT_TRUE(keys->RegisterHotKey(owner.GetSafeHwnd(), 1, MOD_CONTROL | MOD_SHIFT, 0x77)) << "the agent still holds the old hotkey";
+    EXPECT_FALSE(keys->RegisterHotKey(owner.GetSafeHwnd(), 2, MOD_CONTROL | MOD_SHIFT, 0x78)) << "nobody holds the new one";
+    keys->UnregisterHotKey(owner.GetSafeHwnd(), 1);
 }
 
 TEST_F(SettingsIntegrationTest, ASecondStartLeavesOneWindow) {
