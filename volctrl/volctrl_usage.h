@@ -1,6 +1,6 @@
 #pragma once
 // What `BrevVolCtrl --help` prints: the manual page BrevVolCtrl(1) says the
-// same, option by option. The spec'd -HELP box keeps its own wording.
+// same, option by option. The -HELP box keeps its own wording.
 
 #include <cstring>
 
