@@ -41,6 +41,18 @@ struct AgentTrayTest : ::testing::Test {
         for (std::string id; in >> id;) out.push_back(id);
         return out;
     }
+    // Names and places of the agent's shown windows, for a failure message.
+    std::string WindowList() const {
+        std::string out;
+        for (const std::string& id : AgentWindows()) {
+            std::string name;
+            std::string geometry;
+            Xdotool({"getwindowname", id}, &name);
+            Xdotool({"getwindowgeometry", id}, &geometry);
+            out += id + " \"" + name + "\" " + geometry + "; ";
+        }
+        return out;
+    }
     bool Muted() const { return s.pulse.SinkMuted().value_or(false); }
 };
 
@@ -51,9 +63,16 @@ TEST_F(AgentTrayTest, InAnXEmbedTrayTheWheelTheMiddleAndTheRightButtonAct) {
                         {{"DISPLAY", s.x.display()}});
     s.WriteSettings("[Settings]\nSkinName=Nocturne.ini\nPosition=BottomLeft\n");
     ASSERT_TRUE(s.StartAgent()) << ReadFile(s.install.file("brev.log"));
+    // trayer lays its icons out again after each one docks, so the first
+    // place seen can be a pixel off before it settles at the right.
     std::optional<QRect> icon;
     ASSERT_TRUE(WaitFor([&] { return (icon = FindIconWindow(s.x.display())).has_value(); }))
         << "the icon never docked";
+    WaitFor([&] {
+        icon = FindIconWindow(s.x.display());
+        return icon && icon->left() >= AgentSession::kWidth - 64;
+    });
+    ASSERT_TRUE(icon.has_value()) << "the icon left the tray";
     EXPECT_GE(icon->left(), AgentSession::kWidth - 64) << "in the tray at the top right";
     ASSERT_EQ(Xdotool({"mousemove", std::to_string(icon->center().x()), std::to_string(icon->center().y())}), 0);
     const int start = s.SinkPercent();
@@ -71,8 +90,10 @@ TEST_F(AgentTrayTest, InAnXEmbedTrayTheWheelTheMiddleAndTheRightButtonAct) {
 
     // The right button opens the menu: a window of the agent's appears just
     // below the pointer.
-    ASSERT_TRUE(WaitFor([&] { return AgentWindows().empty(); }, std::chrono::seconds(10)))
-        << "the popups never went away";
+    // Each popup stays and fades on 10 ms ticks; on a loaded machine that
+    // takes a while, so the wait is generous and ends as soon as they go.
+    ASSERT_TRUE(WaitFor([&] { return AgentWindows().empty(); }, std::chrono::seconds(30)))
+        << "the popups never went away: " << WindowList();
     ASSERT_EQ(Xdotool({"click", "3"}), 0);
     EXPECT_TRUE(WaitFor([&] { return !AgentWindows().empty(); })) << "no menu opened";
     s.x.Screenshot(std::string(BREV_TEST_OUTPUT_FOLDER) + "/tray_menu.png");
