@@ -1,6 +1,7 @@
 // The real agent on a private desktop with an emulated device tree
 // (umockdev): a USB stick shows the hardware popup and a network adapter
-// does not, and the optical drive lands in the drive table at start. (The
+// does not, the optical drive lands in the drive table at start, and the CD
+// hotkey moves the emulated drive's tray through the CD-ROM ioctls. (The
 // emulator's event socket holds ten events, so a storm is sent to the
 // monitor in-process instead: udev_storm_test.cpp.)
 
@@ -8,8 +9,10 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -65,6 +68,22 @@ struct DevicesIntegrationTest : ::testing::Test {
         const double device = Share("Nocturne/device_back.png");
         return device > 0.6 && device > Share("Nocturne/volume_back.png") + 0.02;
     }
+    // How far the corner is from `picture` laid at the agent's alpha (240)
+    // over the black screen: the mean difference per colour channel.
+    static double Distance(const QImage& corner, const std::string& picture) {
+        const QImage p = AgentSession::SkinPicture("Nocturne/" + picture + ".png").convertToFormat(QImage::Format_ARGB32);
+        if (corner.isNull() || p.size() != corner.size()) return 1e9;
+        double sum = 0;
+        for (int y = 0; y < p.height(); ++y)
+            for (int x = 0; x < p.width(); ++x) {
+                const QRgb a = p.pixel(x, y);
+                const QRgb b = corner.pixel(x, y);
+                const double k = qAlpha(a) / 255.0 * 240.0 / 255.0;
+                sum += std::abs(qRed(a) * k - qRed(b)) + std::abs(qGreen(a) * k - qGreen(b)) +
+                       std::abs(qBlue(a) * k - qBlue(b));
+            }
+        return sum / (3.0 * p.width() * p.height());
+    }
     // Exactly as before any popup: a fading popup still leaves pixels, and
     // an event during a fade-out is not shown again.
     bool CornerEmpty() const {
@@ -110,6 +129,122 @@ TEST_F(DevicesIntegrationTest, TheOpticalDriveIsWrittenIntoTheDriveTableAtStart)
     EXPECT_TRUE(WaitFor([&] { return ReadFile(profile).find("CD Drive 0=/dev/sr0") != std::string::npos; }))
         << ReadFile(profile);
     EXPECT_NE(ReadFile(profile).find("[CD_Drives]"), std::string::npos);
+}
+
+// The drive's tray, as the emulated drive saw it: the testbed writes a line
+// for each open of /dev/sr0 and each ioctl on it (udev_testbed.py).
+using DoorMove = std::vector<std::string>;
+const DoorMove kOpen = {"open", "CDROM_LOCKDOOR 0", "CDROMEJECT"};
+const DoorMove kClose = {"open", "CDROM_LOCKDOOR 0", "CDROMCLOSETRAY"};
+// Mounted or held by another program: the kernel refuses both.
+const DoorMove kRefusedOpen = {"open", "CDROM_LOCKDOOR 0 -> EBUSY", "CDROMEJECT -> EBUSY"};
+
+std::string Describe(const std::vector<DoorMove>& moves) {
+    std::string text;
+    for (const DoorMove& move : moves) {
+        text += "[";
+        for (const std::string& line : move) text += " " + line + ";";
+        text += " ]";
+    }
+    return text.empty() ? "nothing" : text;
+}
+
+struct CdDoorIntegrationTest : DevicesIntegrationTest {
+    // Ctrl+Shift+F10 (virtual key 0x79, modifiers 2 + 4) for the first drive.
+    void StartWithDrive(int autoCloseSeconds) {
+        const std::string config = s.install.file("config/brevilune");
+        std::filesystem::create_directories(config);
+        ASSERT_TRUE(WriteFile(config + "/Brev.INI",
+                              "[Settings]\nCD Auto Time=" + std::to_string(autoCloseSeconds) + "\n"));
+        StartUnderTestbed("NotifyDVD=1\nNotifyBattery=0\n[HotKeys]\nCD1 hotkey=121\nCD1 modifier=6\n", true);
+        ASSERT_TRUE(GreetingPassed()) << "the hotkeys are in place once the start-up display shows";
+    }
+    bool PressCdKey() const {
+        std::string out;
+        return RunProgram({"xdotool", "key", "ctrl+shift+F10"}, {{"DISPLAY", s.x.display()}}, &out) == 0;
+    }
+    // Every move so far, one entry per open of the node.
+    std::vector<DoorMove> Moves() const {
+        std::vector<DoorMove> moves;
+        std::istringstream log(ReadFile(control.file("door.log")));
+        for (std::string line; std::getline(log, line);) {
+            if (line == "open" || moves.empty()) moves.emplace_back();
+            moves.back().push_back(line);
+        }
+        return moves;
+    }
+    // Waits until the drive has seen `count` moves (and the last one whole).
+    bool WaitForMoves(std::size_t count) const {
+        return WaitFor([&] {
+            const auto moves = Moves();
+            return moves.size() >= count && moves[count - 1].size() >= 3;
+        });
+    }
+    // The disc tray picture at full alpha (its pixels are none quite opaque,
+    // so it is measured by distance rather than by matching share).
+    bool ShowsCdPicture() const { return Distance(Corner(), "cd") < 3.0; }
+    QImage ScreenCentre() const {
+        return s.ScreenRegion(AgentSession::kWidth / 4, AgentSession::kHeight / 4, AgentSession::kWidth / 2,
+                              AgentSession::kHeight / 2);
+    }
+};
+
+TEST_F(CdDoorIntegrationTest, TheCdHotkeyOpensTheTrayAndTheNextPressClosesIt) {
+    StartWithDrive(0);  // never closed by itself
+    ASSERT_TRUE(Moves().empty()) << "the drive was touched at start: " << Describe(Moves());
+
+    ASSERT_TRUE(PressCdKey());
+    ASSERT_TRUE(WaitForMoves(1)) << Describe(Moves());
+    // The tray moves at the end of the popup's fade-in: the picture stands.
+    EXPECT_TRUE(WaitFor([&] { return ShowsCdPicture(); }, std::chrono::seconds(3)))
+        << "not the CD picture in the corner: " << Distance(Corner(), "cd");
+    Corner().save(QString::fromStdString(std::string(BREV_TEST_OUTPUT_FOLDER) + "/cd-popup.png"));
+    EXPECT_EQ(Moves(), std::vector<DoorMove>{kOpen});
+    // CD Auto Time 0: the door timer ticks every second and leaves the tray out.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    EXPECT_EQ(Moves(), std::vector<DoorMove>{kOpen}) << "closed by itself";
+
+    ASSERT_TRUE(PressCdKey());
+    ASSERT_TRUE(WaitForMoves(2)) << Describe(Moves());
+    // The press's own door action and the door timer's next tick may both
+    // close: closing a closed tray again is harmless; opening is not.
+    const auto moves = Moves();
+    EXPECT_EQ(moves.front(), kOpen);
+    for (std::size_t n = 1; n < moves.size(); ++n) EXPECT_EQ(moves[n], kClose) << Describe(moves);
+}
+
+TEST_F(CdDoorIntegrationTest, TheTrayClosesByItselfAfterTheAutoCloseTime) {
+    StartWithDrive(2);
+    ASSERT_TRUE(PressCdKey());
+    ASSERT_TRUE(WaitForMoves(1)) << Describe(Moves());
+    EXPECT_EQ(Moves(), std::vector<DoorMove>{kOpen}) << "closed before its time";
+    ASSERT_TRUE(WaitForMoves(2)) << "never closed: " << Describe(Moves());
+    EXPECT_EQ(Moves(), (std::vector<DoorMove>{kOpen, kClose}));
+}
+
+TEST_F(CdDoorIntegrationTest, ABusyDriveRefusesSilentlyAndTheNextPressStillReachesIt) {
+    StartWithDrive(0);
+    const QImage centre = ScreenCentre();
+    const std::string logBefore = ReadFile(s.install.file("brev.log"));
+    ASSERT_TRUE(Testbed("door-busy"));
+
+    ASSERT_TRUE(PressCdKey());
+    ASSERT_TRUE(WaitForMoves(1)) << Describe(Moves());
+    EXPECT_EQ(Moves(), std::vector<DoorMove>{kRefusedOpen});
+    // Silent: the popup comes and goes as ever, nothing else appears on the
+    // screen, nothing is written, and the agent carries on.
+    ASSERT_TRUE(WaitFor([&] { return CornerEmpty(); }, std::chrono::seconds(15)));
+    EXPECT_EQ(ScreenCentre(), centre) << "something was shown in the middle of the screen";
+    EXPECT_EQ(ReadFile(s.install.file("brev.log")), logBefore);
+    EXPECT_TRUE(s.agent->IsRunning());
+
+    // Free again: the next press (the agent took the door for open) closes.
+    ASSERT_TRUE(Testbed("door-free"));
+    ASSERT_TRUE(PressCdKey());
+    ASSERT_TRUE(WaitForMoves(2)) << Describe(Moves());
+    const auto moves = Moves();
+    EXPECT_EQ(moves.front(), kRefusedOpen);
+    for (std::size_t n = 1; n < moves.size(); ++n) EXPECT_EQ(moves[n], kClose) << Describe(moves);
 }
 
 // UPower as python3-dbusmock's template on a private bus that the agent
@@ -161,22 +296,6 @@ struct BatteryIntegrationTest : DevicesIntegrationTest {
     static constexpr const char* kPictures[] = {"battery_ac", "battery_online", "battery_offline", "battery_empty",
                                                 "battery_full"};
 
-    // How far the corner is from `picture` laid at the agent's alpha (240)
-    // over the black screen: the mean difference per colour channel.
-    double Distance(const QImage& corner, const std::string& picture) const {
-        const QImage p = AgentSession::SkinPicture("Nocturne/" + picture + ".png").convertToFormat(QImage::Format_ARGB32);
-        if (corner.isNull() || p.size() != corner.size()) return 1e9;
-        double sum = 0;
-        for (int y = 0; y < p.height(); ++y)
-            for (int x = 0; x < p.width(); ++x) {
-                const QRgb a = p.pixel(x, y);
-                const QRgb b = corner.pixel(x, y);
-                const double k = qAlpha(a) / 255.0 * 240.0 / 255.0;
-                sum += std::abs(qRed(a) * k - qRed(b)) + std::abs(qGreen(a) * k - qGreen(b)) +
-                       std::abs(qBlue(a) * k - qBlue(b));
-            }
-        return sum / (3.0 * p.width() * p.height());
-    }
     // Which battery picture stands, at full alpha, in the bottom-right
     // corner: the nearest one, when it is near (a picture still fading, or
     // none at all, is far from every one).
