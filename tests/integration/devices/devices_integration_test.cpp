@@ -1,9 +1,9 @@
 // The real agent on a private desktop with an emulated device tree
 // (umockdev): a USB stick shows the hardware popup and a network adapter
 // does not, the optical drive lands in the drive table at start, and the CD
-// hotkey moves the emulated drive's tray through the CD-ROM ioctls. (The
-// emulator's event socket holds ten events, so a storm is sent to the
-// monitor in-process instead: udev_storm_test.cpp.)
+// hotkey moves the emulated drive's tray through the CD-ROM ioctls, and a
+// storm of events leaves the agent answering. (How many notices a storm
+// becomes is counted on the monitor itself: udev_storm_test.cpp.)
 
 #include <gtest/gtest.h>
 
@@ -48,10 +48,15 @@ struct DevicesIntegrationTest : ::testing::Test {
 
     // Has the testbed carry out one command and waits until it has.
     bool Testbed(const std::string& word) {
+        const std::string answer = TestbedAnswerFile(word);
+        return WaitFor([&] { return !ReadFile(answer).empty(); }, std::chrono::seconds(20));
+    }
+    // Hands the testbed a command; its answer will be in the file returned.
+    std::string TestbedAnswerFile(const std::string& word) {
         const std::string name = control.file(std::to_string(next));
         ++next;
         WriteFile(name + ".cmd", word);
-        return WaitFor([&] { return !ReadFile(name + ".done").empty(); }, std::chrono::seconds(20));
+        return name + ".done";
     }
 
     QImage Corner() const {
@@ -121,6 +126,36 @@ TEST_F(DevicesIntegrationTest, AStickShowsTheHardwarePopupAndANetworkAdapterDoes
     ASSERT_TRUE(Testbed("net-remove"));
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     EXPECT_TRUE(CornerEmpty()) << "the adapter's removal showed the hardware popup";
+}
+
+TEST_F(DevicesIntegrationTest, AStormOfAThousandEventsShowsOnePopupAndTheAgentKeepsAnswering) {
+    StartUnderTestbed("Hardware_Media=1\nHardware_Net=1\nNotifyBattery=0\n");
+    ASSERT_TRUE(GreetingPassed());
+
+    // The testbed sends at the pace the agent reads: a loop that stopped
+    // reading would leave the storm stuck. Meanwhile the corner is watched
+    // for each time the hardware picture comes up.
+    int appearances = 0;
+    bool shown = false;
+    const auto watch = [&] {
+        const bool now = ShowsDevice();
+        if (now && !shown) ++appearances;
+        shown = now;
+    };
+    const std::string answer = TestbedAnswerFile("storm");
+    ASSERT_TRUE(WaitFor([&] { watch(); return !ReadFile(answer).empty(); }, std::chrono::seconds(40)));
+    const std::string report = ReadFile(answer);
+    std::fprintf(stderr, "%s\n", report.c_str());
+    EXPECT_EQ(report.rfind("storm 1000 of 1000 to ", 0), 0u) << report;
+    EXPECT_TRUE(WaitFor([&] { watch(); return CornerEmpty(); }, std::chrono::seconds(20)))
+        << "the hardware popup never went";
+    EXPECT_GE(appearances, 1) << "the storm showed nothing";
+    EXPECT_LE(appearances, 2) << "a storm is a popup or two, not one per event";
+
+    // Answering: a volume change right after is carried out.
+    EXPECT_TRUE(s.agent->IsRunning());
+    ASSERT_EQ(s.VolCtrl({"-VU", "55"}), 0);
+    EXPECT_TRUE(WaitFor([&] { return s.SinkPercent() == 55; })) << "still " << s.SinkPercent();
 }
 
 TEST_F(DevicesIntegrationTest, TheOpticalDriveIsWrittenIntoTheDriveTableAtStart) {

@@ -6,8 +6,16 @@
 It builds a umockdev testbed (with an optical drive when asked), starts
 PROGRAM as its child and then carries out commands the test writes into
 CONTROL_FOLDER as files "<n>.cmd" (one word each), answering each with
-"<n>.done". Words: stick-add, stick-remove, net-add, net-remove,
-door-busy, door-free. It ends with the program.
+"<n>.done" (the word, or what the command reports). Words: stick-add, stick-remove, net-add, net-remove,
+door-busy, door-free, storm. It ends with the program.
+
+storm sends 1,000 events (a removable disk and a network interface coming,
+going and changing) to every udev monitor of the program. The emulator's own
+sender drops the program's socket once its ten-event queue is full, so these
+go through a sender of our own that waits while the queue is full: the storm
+runs at the pace the program reads it. Its answer says how many events every
+monitor took and how long that took ("storm 1000 of 1000 to 2 in 640 ms"),
+or where it stuck (a monitor not read for ten seconds).
 
 The optical drive's node answers the CD-ROM ioctls in place of a drive: each
 open of the node and each ioctl goes as one line into CONTROL_FOLDER/door.log
@@ -16,7 +24,9 @@ open of the node and each ioctl goes as one line into CONTROL_FOLDER/door.log
 refuses a drive that is mounted or held open by another program.
 """
 import errno
+import glob
 import os
+import socket
 import struct
 import subprocess
 import sys
@@ -111,6 +121,73 @@ def net_remove():
         tb.remove_device(dev)
 
 
+def murmur2(text):
+    """MurmurHash2 (32 bits, seeded with the length): the subsystem and device
+    type hashes that libudev's socket filter compares."""
+    data = text.encode()
+    m = 0x5bd1e995
+    h = len(data)
+    whole = len(data) // 4 * 4
+    for i in range(0, whole, 4):
+        k = struct.unpack_from('<I', data, i)[0]
+        k = (k * m) & 0xffffffff
+        k ^= k >> 24
+        k = (k * m) & 0xffffffff
+        h = ((h * m) & 0xffffffff) ^ k
+    rest = data[whole:]
+    if len(rest) >= 3:
+        h ^= rest[2] << 16
+    if len(rest) >= 2:
+        h ^= rest[1] << 8
+    if rest:
+        h = ((h ^ rest[0]) * m) & 0xffffffff
+    h ^= h >> 13
+    h = (h * m) & 0xffffffff
+    return h ^ (h >> 15)
+
+
+def uevent(seqnum, action, devpath, subsystem, devtype):
+    """One event as udev sends it to libudev monitors: a header, then the
+    properties, each ending in a NUL."""
+    props = [('ACTION', action), ('DEVPATH', devpath), ('SUBSYSTEM', subsystem), ('SEQNUM', str(seqnum))]
+    if devtype:
+        props.append(('DEVTYPE', devtype))
+    body = b''.join(('%s=%s' % p).encode() + b'\0' for p in props)
+    header = (b'libudev\0' + struct.pack('>I', 0xfeedcafe) + struct.pack('<III', 40, 40, len(body)) +
+              struct.pack('>IIII', murmur2(subsystem), murmur2(devtype) if devtype else 0, 0, 0))
+    return header + body
+
+
+def storm():
+    disk = tb.add_device('block', 'sdy', None, ['removable', '1', 'size', '1024'], ['DEVTYPE', 'disk'])
+    net = tb.add_device('net', 'veth3', None, ['address', '00:11:22:33:44:66'], ['INTERFACE', 'veth3'])
+    monitors = []
+    for path in glob.glob(os.path.join(tb.get_root_dir(), 'event[0-9]*')):
+        monitor = socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM)
+        monitor.settimeout(10)
+        try:
+            monitor.connect(path)
+            monitors.append(monitor)
+        except OSError:  # a monitor closed since
+            monitor.close()
+    actions = ['add', 'remove', 'change', 'add', 'remove']
+    sent = 0
+    start = time.monotonic()
+    try:
+        for i in range(1000):
+            event = (disk[4:], 'block', 'disk') if i % 2 else (net[4:], 'net', None)
+            message = uevent(100000 + i, actions[i % 5], *event)
+            for monitor in monitors:
+                monitor.send(message)
+            sent += 1
+    except OSError as e:
+        return 'storm %d of 1000 to %d, then %s' % (sent, len(monitors), e)
+    finally:
+        for monitor in monitors:
+            monitor.close()
+    return 'storm %d of 1000 to %d in %d ms' % (sent, len(monitors), (time.monotonic() - start) * 1000)
+
+
 def door_busy():
     door.busy = True
 
@@ -120,7 +197,7 @@ def door_free():
 
 
 commands = {'stick-add': stick_add, 'stick-remove': stick_remove, 'net-add': net_add,
-            'net-remove': net_remove, 'door-busy': door_busy, 'door-free': door_free}
+            'net-remove': net_remove, 'door-busy': door_busy, 'door-free': door_free, 'storm': storm}
 
 child = subprocess.Popen(args)
 n = 0
@@ -131,8 +208,8 @@ while child.poll() is None:
         continue
     with open(name) as f:
         word = f.read().strip()
-    commands[word]()
+    answer = commands[word]()
     with open(os.path.join(control, '%d.done' % n), 'w') as f:
-        f.write(word)
+        f.write(answer or word)
     n += 1
 sys.exit(child.returncode)
