@@ -36,7 +36,14 @@ int main(int argc, char** argv) {
     if (std::getenv("WAYLAND_DISPLAY") && std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) {
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
     }
+    // A fade repaints its popups every 10 ms. Through shared memory each
+    // paint first waits for the X server to finish the last one; sent over
+    // the socket they need no such round trip. Only this process's
+    // connection is meant, not the programs the agent starts.
+    const bool userChoseShm = std::getenv("QT_XCB_NO_MITSHM") != nullptr;
+    if (!userChoseShm) ::setenv("QT_XCB_NO_MITSHM", "1", 1);
     QApplication qtApp(argc, argv);
+    if (!userChoseShm) ::unsetenv("QT_XCB_NO_MITSHM");
     // The agent lives in the tray: closing a message box must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
     const std::string folder = brev::ProgramFolder();

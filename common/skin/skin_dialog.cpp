@@ -19,6 +19,9 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr int kMaxLayerAlpha = 255;
+// What a popup may keep of drawn frames: every frame of a meter the size of
+// the shipped ones, while a large strip keeps only its latest frames.
+constexpr qsizetype kKeptFrameBytes = 1024 * 1024;
 
 }  // namespace
 
@@ -254,6 +257,7 @@ bool CSkinDialog::FramesUsable() const {
 
 void CSkinDialog::LoadSkinImage(const std::string& path) {
     m_pImage.reset();
+    ForgetKeptFrames();
     m_strImagePath = path;
     m_nImageWidth = 0;
     m_nImageHeight = 0;
@@ -367,7 +371,14 @@ void CSkinDialog::DrawText(QImage& target) const {
 }
 
 void CSkinDialog::RenderFrame(int offset) {
-    if (SameAsRendered(CurrentRenderKey(RenderKey::Kind::Frame, offset))) {
+    const RenderKey key = CurrentRenderKey(RenderKey::Kind::Frame, offset);
+    if (SameAsRendered(key)) {
+        UpdateLayer();
+        return;
+    }
+    if (const QImage* kept = FindKeptFrame(key)) {
+        m_surface = *kept;
+        m_hasSurface = true;
         UpdateLayer();
         return;
     }
@@ -387,7 +398,28 @@ void CSkinDialog::RenderFrame(int offset) {
             p.drawImage(QPoint(source.left(), top), *m_pImage, source);
         }
     }
+    KeepFrame(key, m_surface);
     UpdateLayer();
+}
+
+const QImage* CSkinDialog::FindKeptFrame(const RenderKey& key) const {
+    for (const KeptFrame& f : m_keptFrames) {
+        if (f.key == key) return &f.surface;
+    }
+    return nullptr;
+}
+
+void CSkinDialog::KeepFrame(const RenderKey& key, const QImage& surface) {
+    const qsizetype bytes = surface.sizeInBytes();
+    if (surface.isNull() || bytes > kKeptFrameBytes / 4) return;
+    if (m_keptFrameBytes + bytes > kKeptFrameBytes) ForgetKeptFrames();
+    m_keptFrames.push_back({key, surface});
+    m_keptFrameBytes += bytes;
+}
+
+void CSkinDialog::ForgetKeptFrames() {
+    m_keptFrames.clear();
+    m_keptFrameBytes = 0;
 }
 
 void CSkinDialog::SetTextFont(const std::string& name, int size, int style) {

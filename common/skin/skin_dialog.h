@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QImage>
 
@@ -254,6 +255,18 @@ private:
     bool m_windowShown = true;
     bool m_bFadeInGradual = true;  // the host's UseFade at the last Show
     RenderKey m_rendered;
+    // Frames drawn since the image was loaded. A meter walks up and down the
+    // same few frames many times a second: a frame met again is the same
+    // surface, neither drawn nor taken in by the layer anew.
+    struct KeptFrame {
+        RenderKey key;
+        QImage surface;
+    };
+    [[nodiscard]] const QImage* FindKeptFrame(const RenderKey& key) const;
+    void KeepFrame(const RenderKey& key, const QImage& surface);
+    void ForgetKeptFrames();
+    std::vector<KeptFrame> m_keptFrames;
+    qsizetype m_keptFrameBytes = 0;
     // The monitor of the last placement by a position word, if it was one.
     std::optional<RECT> m_placedScreen;
 };

@@ -1,5 +1,6 @@
 #include "platform/layer/qt_layer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -16,6 +17,8 @@
 #include <QWidget>
 #include <QWindow>
 #include <xcb/xcb.h>
+
+#include "platform/layer/x11_shape.h"
 
 namespace brev {
 
@@ -127,12 +130,16 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.fillRect(rect(), Qt::transparent);
-        if (surface.isNull()) return;
-        if (!alphaByOpacity) {
-            if (alpha <= 0) return;
-            p.setOpacity(alpha / 255.0);
+        const int shown = alphaByOpacity ? 255 : alpha;
+        if (!surface.isNull() && shown >= 255 && surface.size() == size()) {
+            // The surface covers the window whole: a straight copy, the same
+            // pixels as clearing and blending it over the clear window.
+            p.drawImage(0, 0, surface);
+            return;
         }
+        p.fillRect(rect(), Qt::transparent);
+        if (surface.isNull() || shown <= 0) return;
+        p.setOpacity(shown / 255.0);
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         p.drawImage(0, 0, surface);
     }
@@ -308,13 +315,57 @@ private:
         if (w.surface.isNull()) return true;
         m_composited = CompositorRunning();
         if (m_composited && w.Input() != LayerInput::Controls) {
-            w.clearMask();
+            SetCut(QRegion());
             return true;
         }
-        const QRegion visible(QBitmap::fromImage(w.surface.createAlphaMask(Qt::ThresholdAlphaDither)));
+        const QRegion visible = VisiblePixels(w.surface);
         if (visible.isEmpty()) return false;
-        w.setMask(visible);
+        SetCut(visible);
         return true;
+    }
+
+    // The region of a surface's visible pixels. A layer showing a few
+    // pictures in turn (a meter's frames) meets the same ones again and
+    // again, so each is worked out once: the surface's cache key changes
+    // with every change of its pixels.
+    QRegion VisiblePixels(const QImage& surface) {
+        const qint64 key = surface.cacheKey();
+        for (auto it = m_cuts.begin(); it != m_cuts.end(); ++it) {
+            if (it->first != key) continue;
+            if (it + 1 != m_cuts.end()) std::rotate(it, it + 1, m_cuts.end());  // the latest last
+            return m_cuts.back().second;
+        }
+        QRegion visible(QBitmap::fromImage(surface.createAlphaMask(Qt::ThresholdAlphaDither)));
+        if (m_cuts.size() >= kCutsKept) m_cuts.erase(m_cuts.begin());
+        m_cuts.emplace_back(key, visible);
+        return visible;
+    }
+
+    // An empty region: no cut. On X11 the cut goes to the server and Qt
+    // never sees it (see x11_shape.h); it is sent again only when it changes
+    // or the native window is made anew (a change of stacking flags).
+    void SetCut(const QRegion& cut) {
+        LayerWidget& w = *m_widget;
+        if (!m_serverCut) {
+            if (cut.isEmpty()) w.clearMask();
+            else w.setMask(cut);
+            return;
+        }
+        m_cut = cut;
+        SendCut();
+    }
+
+    void SendCut() {
+        LayerWidget& w = *m_widget;
+        if (!m_serverCut) return;
+        // The native window is made here if it is not yet: it needs its cut
+        // before it is first mapped.
+        const WId window = w.winId();
+        if (m_cutSent && m_cutWindow == window && m_sentCut == m_cut) return;
+        SetX11Shape(window, m_cut);
+        m_cutWindow = window;
+        m_sentCut = m_cut;
+        m_cutSent = true;
     }
 
     // A composited layer stays mapped at alpha 0, as the popups expect; without
@@ -327,6 +378,7 @@ private:
     void ShowWindow() {
         LayerWidget& w = *m_widget;
         w.winId();  // the native window must exist before it can be owned
+        SendCut();
         if (m_owner && w.windowHandle() && m_owner->windowHandle()) {
             w.windowHandle()->setTransientParent(m_owner->windowHandle());
         }
@@ -339,6 +391,14 @@ private:
     QPointer<LayerWidget> m_owner;
     bool m_shapedEmpty = false;
     bool m_composited = true;
+    static constexpr std::size_t kCutsKept = 128;
+    std::vector<std::pair<qint64, QRegion>> m_cuts;
+    // The cut kept by the X server: wanted, last sent, and to which window.
+    const bool m_serverCut = X11ShapeAvailable();
+    QRegion m_cut;
+    QRegion m_sentCut;
+    WId m_cutWindow = 0;
+    bool m_cutSent = false;
     // Window opacity reaches a compositor only on X11; elsewhere (offscreen,
     // minimal) the painted alpha is all there is.
     const bool m_opacityWorks = QGuiApplication::platformName() == QLatin1String("xcb");

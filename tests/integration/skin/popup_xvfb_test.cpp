@@ -208,6 +208,47 @@ TEST_F(PopupOnXTest, OwnedPopupStaysAboveItsOwnerWhicheverShowsFirst) {
     EXPECT_TRUE(Pump([&] { return g_server->PixelAt(140, 130) == kGreen; }));
 }
 
+TEST_F(PopupOnXTest, AMeterIsCutToEachFrameItShows) {
+    // A red bar of four 30-pixel steps; each level shows the steps up to it
+    // and the window below beside them, also for a level shown before.
+    QImage bar(120, 80, QImage::Format_ARGB32);
+    bar.fill(QColor(255, 0, 0));
+    const std::string path = dir.file("bar.png");
+    ASSERT_TRUE(bar.save(QString::fromStdString(path)));
+    CSkinDialog meter(context);
+    ASSERT_TRUE(meter.Create());
+    meter.SetFrames(4, AnimMode::Meter);
+    meter.LoadSkinImage(path);
+    ASSERT_EQ(meter.FrameSize(), 30);
+    meter.RenderFrame(30);
+    meter.SetAlpha(0);
+    meter.PlaceAt("Center", 0, 0);  // (340, 260)
+    meter.SetFade(51, 255, 600);
+    meter.ApplyZOrder(0);
+    meter.Show();
+    ASSERT_TRUE(Pump([&] { return meter.IsStaying(); }));
+    struct Level {
+        int offset;
+        std::uint32_t at15, at45, at75, at105;  // screen colour that far into the bar
+    };
+    const Level levels[] = {
+        {30, kRed, kBlue, kBlue, kBlue},
+        {90, kRed, kRed, kRed, kBlue},
+        {60, kRed, kRed, kBlue, kBlue},
+        {30, kRed, kBlue, kBlue, kBlue},
+        {120, kRed, kRed, kRed, kRed},
+        {90, kRed, kRed, kRed, kBlue},
+    };
+    for (const Level& l : levels) {
+        meter.RenderFrame(l.offset);
+        const auto looks = [&] {
+            return g_server->PixelAt(340 + 15, 300) == l.at15 && g_server->PixelAt(340 + 45, 300) == l.at45 &&
+                   g_server->PixelAt(340 + 75, 300) == l.at75 && g_server->PixelAt(340 + 105, 300) == l.at105;
+        };
+        EXPECT_TRUE(Pump(looks)) << "level " << l.offset;
+    }
+}
+
 // Every fully opaque pixel of `popup`'s surface is on the screen where the
 // popup stands, except where `cover` lies over it. Returns the pixels checked.
 int ExpectOpaquePixelsOnScreen(const CSkinDialog& popup, const RootImage& screenImage, const RECT& cover) {

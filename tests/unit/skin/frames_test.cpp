@@ -135,6 +135,37 @@ TEST(LoadImageTest, SizeIsMeasuredAfterTheFlip) {
     }
 }
 
+TEST(RenderTest, AFrameShownBeforeIsTheSameSurfaceAgainUntilTheImageIsLoaded) {
+    SkinRig rig;
+    TestPopup popup(rig.context);
+    ASSERT_TRUE(popup.Create());
+    popup.SetFrames(10, AnimMode::Meter);
+    popup.LoadSkinImage(rig.WriteImage("strip.png", Solid(100, 10, 0xFF30A030)));
+    popup.RenderFrame(popup.FrameOffset(40));
+    const qint64 frame40 = popup.Surface().cacheKey();
+    popup.RenderFrame(popup.FrameOffset(70));
+    const qint64 frame70 = popup.Surface().cacheKey();
+    // A meter going up and down: each level shows its own picture, and the
+    // surface of a level met again is the one drawn for it the first time.
+    for (int level : {40, 70, 10, 40, 100, 70}) {
+        popup.RenderFrame(popup.FrameOffset(level));
+        EXPECT_EQ(OpaqueRunOf(popup.Surface()), level) << level;
+        EXPECT_EQ(rig.Layer().Last()->surface.cacheKey(), popup.Surface().cacheKey()) << level;
+        if (level == 40) {
+            EXPECT_EQ(popup.Surface().cacheKey(), frame40);
+        }
+        if (level == 70) {
+            EXPECT_EQ(popup.Surface().cacheKey(), frame70);
+        }
+    }
+    // Another picture under the same name and size: drawn from it, not kept.
+    popup.LoadSkinImage(rig.WriteImage("strip.png", Solid(100, 10, 0xFFA03030)));
+    popup.RenderFrame(popup.FrameOffset(40));
+    EXPECT_NE(popup.Surface().cacheKey(), frame40);
+    EXPECT_EQ(OpaqueRunOf(popup.Surface()), 40);
+    EXPECT_EQ(popup.Surface().pixel(5, 5), 0xFFA03030u);
+}
+
 TEST(RenderTest, DrawingWhatTheSurfaceAlreadyShowsMakesNoNewSurface) {
     SkinRig rig;
     TestPopup popup(rig.context);
