@@ -36,7 +36,10 @@ function(brev_test name)
   # gtest_discover_tests flattens a label list into separate properties, so
   # the labels go on the folder, whose every test carries them.
   set_property(DIRECTORY APPEND PROPERTY LABELS ${ARG_LABELS})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
+  # The marker of a test run: power actions then never use the machine's
+  # own system bus (platform/power/power_test_guard.h).
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT BREVILUNE_TEST_RUN=1)
 endfunction()
 
 # A benchmark: a program that prints figures; scripts/bench runs every one.

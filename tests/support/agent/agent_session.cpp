@@ -53,8 +53,11 @@ std::map<std::string, std::string> AgentSession::Environment() const {
     env["QT_QPA_PLATFORM"] = "xcb";
     env["WAYLAND_DISPLAY"] = "";
     env["DBUS_SESSION_BUS_ADDRESS"] = sessionBus.empty() ? "unix:path=" + install.file("no-session-bus") : sessionBus;
-    // Never the machine's system bus (power status): a private one or none.
+    // Never the machine's system bus (power status and actions): a private
+    // one or none.
     env["DBUS_SYSTEM_BUS_ADDRESS"] = systemBus.empty() ? "unix:path=" + install.file("no-system-bus") : systemBus;
+    // Power actions go to the private bus or nowhere, never the machine's.
+    env["BREVILUNE_TEST_RUN"] = "1";
     // The agent's own profile (the CD/DVD drive table) stays in the session.
     env["XDG_CONFIG_HOME"] = install.file("config");
     return env;
