@@ -27,6 +27,9 @@ struct FakeLayerRecord {
     bool destroyed = false;
     std::function<void(const LayerMouseEvent&)> mouse;
     std::function<void(const LayerKeyEvent&)> keys;
+    bool keyboardAvailable = true;  // FALSE: TakeKeyboard fails, as on a busy keyboard
+    bool keyboard = false;          // held through TakeKeyboard
+    int keyboardTakes = 0;          // successful TakeKeyboard calls
 
     [[nodiscard]] const Push* Last() const { return pushes.empty() ? nullptr : &pushes.back(); }
     // The alphas of every push, in order.
@@ -36,7 +39,10 @@ struct FakeLayerRecord {
 class FakeLayer final : public ILayer {
 public:
     explicit FakeLayer(std::shared_ptr<FakeLayerRecord> record) : m_record(std::move(record)) {}
-    ~FakeLayer() override { m_record->destroyed = true; }
+    ~FakeLayer() override {
+        m_record->destroyed = true;
+        m_record->keyboard = false;
+    }
     FakeLayer(const FakeLayer&) = delete;
     FakeLayer& operator=(const FakeLayer&) = delete;
 
@@ -50,6 +56,13 @@ public:
     void SetKeyHandler(std::function<void(const LayerKeyEvent&)> handler) override {
         m_record->keys = std::move(handler);
     }
+    BOOL TakeKeyboard() override {
+        if (!m_record->keyboardAvailable) return FALSE;
+        m_record->keyboard = true;
+        ++m_record->keyboardTakes;
+        return TRUE;
+    }
+    void ReleaseKeyboard() override { m_record->keyboard = false; }
     void Flush() override {}
     [[nodiscard]] QImage Snapshot() const override;
 

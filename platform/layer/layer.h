@@ -62,6 +62,14 @@ public:
     virtual void SetMouseHandler(std::function<void(const LayerMouseEvent&)> handler) = 0;
     // Controls layers report key presses while they have the keyboard.
     virtual void SetKeyHandler(std::function<void(const LayerKeyEvent&)> handler) = 0;
+    // Takes the keyboard for the key handler, as a window brought to the
+    // foreground gets it: focused through the window manager, or held with
+    // an active keyboard grab while no window manager runs. FALSE when it
+    // could not be taken (the layer is not on screen, another program holds
+    // the keyboard); asking again is how to keep it.
+    virtual BOOL TakeKeyboard() = 0;
+    // Gives back what TakeKeyboard took; nothing when it holds nothing.
+    virtual void ReleaseKeyboard() = 0;
     // Paints the last push now rather than at the event loop's next paint.
     virtual void Flush() = 0;
     // What the layer shows: the surface with the constant alpha applied.

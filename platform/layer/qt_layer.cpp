@@ -59,6 +59,21 @@ bool CompositorRunning() {
     return running;
 }
 
+// TRUE when a window manager runs on the display: it owns the WM_S0
+// selection, as every manager since the ICCCM does.
+bool WindowManagerRunning(xcb_connection_t* c) {
+    static constexpr char kName[] = "WM_S0";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof kName - 1, kName), nullptr);
+    const xcb_atom_t name = atom ? atom->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    std::free(atom);
+    if (name == XCB_ATOM_NONE) return false;
+    xcb_get_selection_owner_reply_t* owner =
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, name), nullptr);
+    const bool running = owner && owner->owner != XCB_WINDOW_NONE;
+    std::free(owner);
+    return running;
+}
+
 // The virtual-key code of a key a layer reports; 0 for keys without one.
 UINT VirtualKeyOf(const QKeyEvent& e) {
     static constexpr struct {
@@ -287,6 +302,45 @@ public:
         m_widget->keys = std::move(handler);
     }
 
+    BOOL TakeKeyboard() override {
+        LayerWidget& w = *m_widget;
+        if (!w.isVisible() || w.windowHandle() == nullptr) return FALSE;
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+        if (c == nullptr || WindowManagerRunning(c)) {
+            // The window manager gives the focus, to a window that takes it.
+            if (!m_focusable) {
+                w.windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, false);
+                m_focusable = true;
+            }
+            w.raise();
+            w.windowHandle()->requestActivate();
+            return TRUE;
+        }
+        // Nobody hands out the focus: the keyboard is grabbed for the window.
+        const auto window = static_cast<xcb_window_t>(w.winId());
+        xcb_grab_keyboard_reply_t* reply = xcb_grab_keyboard_reply(
+            c, xcb_grab_keyboard(c, 0, window, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr);
+        m_grabbed = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+        std::free(reply);
+        return m_grabbed ? TRUE : FALSE;
+    }
+
+    void ReleaseKeyboard() override {
+        if (m_grabbed) {
+            auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+            if (xcb_connection_t* c = x11 ? x11->connection() : nullptr) {
+                xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
+                xcb_flush(c);
+            }
+            m_grabbed = false;
+        }
+        if (m_focusable && m_widget->windowHandle()) {
+            m_widget->windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, true);
+        }
+        m_focusable = false;
+    }
+
     void Flush() override {
         if (m_widget->isVisible()) m_widget->repaint();
     }
@@ -390,6 +444,8 @@ private:
     std::unique_ptr<LayerWidget> m_widget;
     QPointer<LayerWidget> m_owner;
     bool m_shapedEmpty = false;
+    bool m_grabbed = false;    // the keyboard, grabbed by TakeKeyboard
+    bool m_focusable = false;  // made focusable by TakeKeyboard
     bool m_composited = true;
     static constexpr std::size_t kCutsKept = 128;
     std::vector<std::pair<qint64, QRegion>> m_cuts;

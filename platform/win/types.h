@@ -138,6 +138,7 @@ inline constexpr UINT WM_BRING_FORWARD = 0x8FF0;
 
 // Keys a control handles itself (virtual-key codes).
 inline constexpr UINT VK_TAB = 0x09;
+inline constexpr UINT VK_ESCAPE = 0x1B;
 inline constexpr UINT VK_PRIOR = 0x21;
 inline constexpr UINT VK_NEXT = 0x22;
 inline constexpr UINT VK_END = 0x23;
