@@ -25,6 +25,7 @@ class IDeviceEvents;
 class ICdDrives;
 class IGammaService;
 class IPowerStatus;
+class IPowerActions;
 
 struct AgentServices {
     ITimerService& timers;
@@ -41,6 +42,7 @@ struct AgentServices {
     ICdDrives& cdDrives;
     IGammaService& gamma;
     IPowerStatus& power;
+    IPowerActions& powerActions;  // log-off, shutdown, sleep, monitor off
     std::function<audio::AudioBackends()> makeAudio;
     SuitePaths paths;           // the programs, the skins and Settings.ini
     std::string programName;    // caption of message boxes

@@ -7,6 +7,7 @@
 #include "agent/agent_texts.h"
 #include "agent/brev_dlg.h"
 #include "agent/first_settings.h"
+#include "agent/power_action_table.h"
 #include "agent/osd/skin_keys.h"
 #include "agent/osd/skin_path.h"
 #include "common/messages/program_messages.h"
@@ -14,6 +15,7 @@
 #include "platform/cdrom/cd_drives.h"
 #include "platform/layer/working_set.h"
 #include "platform/msgbox/message_box.h"
+#include "platform/power/power_actions.h"
 #include "platform/sound/sound_player.h"
 #include "platform/window/find_window.h"
 
@@ -93,6 +95,23 @@ bool CBrevApp::DoorFlag(int drive) const {
 void CBrevApp::ClearDoors() {
     m_doorFlags = {};
     m_bDoorToggle = false;
+}
+
+void CBrevApp::RunPowerAction() {
+    const std::string action = m_settings.ReadString(settings::kSectionSettings, settings::kAction,
+                                                     settings::agent_default::kAction);
+    if (const std::optional<UINT> code = agent::PowerActionCode(action)) {
+        PerformPowerAction(*code);
+        return;
+    }
+    // A timer, not a wait: the popups go on fading out meanwhile.
+    if (action == settings::kActionTurnOffMonitor && m_mainDlg) m_mainDlg->TurnMonitorOffSoon();
+}
+
+BOOL CBrevApp::PerformPowerAction(UINT code) {
+    const std::optional<SystemPowerAction> action = agent::SystemActionFor(code);
+    if (!action) return TRUE;
+    return m_services.powerActions.Request(*action);
 }
 
 void CBrevApp::MoveCdDoor(bool open, const std::string& device) {

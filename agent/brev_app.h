@@ -93,6 +93,18 @@ public:
     [[nodiscard]] bool DoorToggle() const override { return m_bDoorToggle; }
     void ClearDoors() override;
     void MoveCdDoor(bool open, const std::string& device) override;
+    [[nodiscard]] bool Countdown() const override { return m_bCountdown; }
+    void SetCountdown(bool done) override { m_bCountdown = done; }
+    [[nodiscard]] bool CountdownCancel() const override { return m_bCountdownCancel; }
+    void SetCountdownCancel(bool cancel) override { m_bCountdownCancel = cancel; }
+    // Reads [Settings] Action afresh and performs it: the exact texts of the
+    // power table through PerformPowerAction, "Turn Off Monitor" half a
+    // second later; any other text, the empty one too, does nothing.
+    void RunPowerAction() override;
+    // One of the power table's codes; an unknown code does nothing. FALSE
+    // only when the system's bus cannot be reached; a refusal by the system
+    // is not reported.
+    BOOL PerformPowerAction(UINT code);
     // IBrightnessState
     [[nodiscard]] int BrightnessShown() const override { return m_nBrightnessShown; }
 

@@ -12,6 +12,7 @@
 #include "agent/brev_app.h"
 #include "agent/device_filter.h"
 #include "agent/hotkey_table.h"
+#include "agent/power_action_table.h"
 #include "agent/osd/skin_keys.h"
 #include "agent/tray_icons.h"
 #include "common/messages/program_messages.h"
@@ -20,6 +21,7 @@
 #include "common/version/os_name.h"
 #include "common/version/suite_version.h"
 #include "platform/devices/device_events.h"
+#include "platform/power/power_actions.h"
 #include "platform/power/power_status.h"
 #include "platform/hotkey/hotkeys.h"
 #include "platform/ipc/peer_windows.h"
@@ -498,10 +500,16 @@ void CBrevDlg::OnHotKey(UINT id, UINT, UINT) {
     case agent::HOTKEY_BRIGHTDEF:
         BrightnessDefault();
         break;
-    case agent::HOTKEY_POWERDOWN:
+    case agent::HOTKEY_POWERDOWN: {
         m_app.PlaySkinSound(skin::kBrightnessFile);
-        // The power countdown comes with its own display: nothing more yet.
+        CUsbMonitor& usb = m_app.m_popups.usbMonitor;
+        if (!usb.GetSafeHwnd()) break;
+        FollowChosenScreen();
+        m_app.m_bDeviceMode = false;
+        usb.LoadModeImage();
+        usb.SendMessage(WM_OSD_NOTIFY);
         break;
+    }
     default:
         break;
     }
@@ -579,6 +587,9 @@ void CBrevDlg::OnTimer(UINT_PTR id) {
         }
     } else if (id == TIMER_BATTERY) {
         CheckBatteryLevel();
+    } else if (id == TIMER_MONITOR_OFF) {
+        KillTimer(TIMER_MONITOR_OFF);
+        m_app.Services().powerActions.MonitorOff();
     } else if (id == TIMER_SETTINGS_PAGE) {
         // A request posted before the window listens would be lost, and a
         // loaded desktop can take longer than one wait to start it.
@@ -588,6 +599,8 @@ void CBrevDlg::OnTimer(UINT_PTR id) {
         if (settingsWnd || --m_settingsPageLooksLeft <= 0) KillTimer(TIMER_SETTINGS_PAGE);
     }
 }
+
+void CBrevDlg::TurnMonitorOffSoon() { SetTimer(TIMER_MONITOR_OFF, agent::kMonitorOffDelayMs); }
 
 LRESULT CBrevDlg::OnTrayCallback(WPARAM, LPARAM lParam) {
     switch (LOWORD(static_cast<std::uintptr_t>(lParam))) {

@@ -26,6 +26,8 @@ inline constexpr UINT kBatteryCheckMs = 4000;
 inline constexpr UINT_PTR TIMER_SETTINGS_PAGE = 0x5E7;
 inline constexpr UINT kSettingsPageDelayMs = 100;
 inline constexpr int kSettingsPageLooks = 50;
+// The monitor-off delay after the power countdown, as a single shot.
+inline constexpr UINT_PTR TIMER_MONITOR_OFF = 3;
 // The brightness keys keep the brightness within the gamma scale.
 inline constexpr int kMinBrightness = 0;
 inline constexpr int kMaxBrightness = 255;
@@ -63,6 +65,9 @@ public:
     void CheckPowerStatus();
     // Timer 2: full or empty while on line power.
     void CheckBatteryLevel();
+    // The monitors go off half a second from now, without holding up
+    // anything meanwhile.
+    void TurnMonitorOffSoon();
     void OnHotKey(UINT id, UINT modifiers, UINT vk);
     void OnTimer(UINT_PTR id);
     void OnChangeSkin();

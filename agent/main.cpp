@@ -16,6 +16,7 @@
 #include "platform/devices/device_events.h"
 #include "platform/gamma/display_gamma.h"
 #include "platform/hotkey/hotkeys.h"
+#include "platform/power/power_actions.h"
 #include "platform/power/power_status.h"
 #include "platform/ipc/peer_windows.h"
 #include "platform/layer/qt_layer.h"
@@ -64,10 +65,11 @@ int main(int argc, char** argv) {
     auto cdDrives = brev::CreateSystemCdDrives();
     auto gamma = brev::CreateSystemGamma();
     auto power = brev::CreateSystemPowerStatus();
+    auto powerActions = brev::CreateSystemPowerActions();
 
     brev::AgentServices services{timers,   peers,    messageBox, launcher, workingSet,
                                  layers,   screen,   *hotkeys,   *tray,    *sounds,
-                                 *devices, *cdDrives, *gamma,   *power,
+                                 *devices, *cdDrives, *gamma,   *power,   *powerActions,
                                  [] { return brev::audio::CreateSystemAudioBackends(); },
                                  brev::LocateSuite(folder), brev::ProgramName()};
     brev::CBrevApp app(services);

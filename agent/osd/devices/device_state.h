@@ -1,6 +1,7 @@
 #pragma once
-// The agent state the battery, CD/DVD and hardware popups read, and the two
-// things they ask of the agent: clearing the door state and moving a door.
+// The agent state the battery, CD/DVD and hardware popups read, and what
+// they ask of the agent: clearing the door state, moving a door, and the
+// power action at the end of the countdown.
 // The agent's application object answers it; tests bring FakeDeviceState.
 
 #include <string>
@@ -31,6 +32,15 @@ public:
     [[nodiscard]] virtual bool DoorToggle() const = 0;
     // Clears the toggle and all five flags, as every door close does.
     virtual void ClearDoors() = 0;
+    // The power-action countdown: its flag (TRUE once it finished or was
+    // cancelled), the cancel flag Escape sets, and the agent's power action,
+    // run when the count is complete.
+    [[nodiscard]] virtual bool Countdown() const = 0;
+    virtual void SetCountdown(bool done) = 0;
+    [[nodiscard]] virtual bool CountdownCancel() const = 0;
+    virtual void SetCountdownCancel(bool cancel) = 0;
+    virtual void RunPowerAction() = 0;
+
     // Opens or closes the door of the drive at `device` (a device path from
     // [CD_Drives]); an empty path names the first optical drive. Never waits
     // for the tray, and says nothing when the drive cannot move.

@@ -1,6 +1,6 @@
 #pragma once
 // Device-popup state for tests: plain values, settings and profile files of
-// the test's choosing, and every door move recorded.
+// the test's choosing, every door move and power action recorded.
 
 #include <array>
 #include <string>
@@ -33,6 +33,11 @@ public:
         ++clears;
     }
     void MoveCdDoor(bool open, const std::string& device) override { moves.push_back({open, device}); }
+    [[nodiscard]] bool Countdown() const override { return countdown; }
+    void SetCountdown(bool done) override { countdown = done; }
+    [[nodiscard]] bool CountdownCancel() const override { return countdownCancel; }
+    void SetCountdownCancel(bool cancel) override { countdownCancel = cancel; }
+    void RunPowerAction() override { ++powerActions; }
 
     CIni settings;
     CIni profile;
@@ -42,6 +47,9 @@ public:
     bool doorToggle = false;
     int clears = 0;
     std::vector<DoorMove> moves;
+    bool countdown = false;
+    bool countdownCancel = false;
+    int powerActions = 0;  // RunPowerAction calls
 };
 
 }  // namespace brev

@@ -38,6 +38,7 @@ AgentRig::AgentRig() {
     };
     services = std::make_unique<AgentServices>(AgentServices{clock, peers, boxes, launcher, workingSet, layers, screen,
                                                              hotkeys, tray, sounds, devices, cdDrives, gamma, power,
+                                                             powerActions,
                                                              makeAudio, dir.path(), "Brev",
                                                              [this](const std::string& program) {
                                                                  return installed.count(program) != 0;

@@ -16,6 +16,7 @@
 #include "platform/devices/fake_device_events.h"
 #include "platform/gamma/fake_gamma.h"
 #include "platform/hotkey/fake_hotkeys.h"
+#include "platform/power/fake_power_actions.h"
 #include "platform/power/fake_power_status.h"
 #include "platform/ipc/fake_peer_windows.h"
 #include "platform/layer/fake_layer.h"
@@ -76,6 +77,7 @@ public:
     FakeDeviceEvents devices;
     FakeCdDrives cdDrives;
     FakePowerStatus power;
+    FakePowerActions powerActions;
     // The desktop mixers "installed" for the tray's double click.
     std::set<std::string> installed{"pavucontrol"};
     FakeGamma gamma;

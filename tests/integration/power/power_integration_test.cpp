@@ -1,0 +1,172 @@
+// The real agent on a private desktop, with logind mocked on a private bus
+// that it takes for its system bus: the power key shows the countdown over
+// the hardware background, its end asks logind for the action once, Escape
+// cancels it, and "Turn Off Monitor" blanks the X screen without a word to
+// logind.
+
+#include <gtest/gtest.h>
+
+#include <xcb/screensaver.h>
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/agent/agent_session.h"
+#include "tests/support/dbus/logind_mock.h"
+
+namespace brev::test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kBackWidth = 300;  // Nocturne's popup backgrounds
+constexpr int kBackHeight = 92;
+
+const std::vector<std::string> kLogindActions = {"PowerOff", "Reboot", "Suspend", "Hibernate", "TerminateSession",
+                                                 "GetSessionByPID"};
+
+// The X server's screen saver, as MIT-SCREEN-SAVER reports it.
+class ScreenSaverQuery {
+public:
+    explicit ScreenSaverQuery(const std::string& display) : m_c(xcb_connect(display.c_str(), &m_screen)) {}
+    ~ScreenSaverQuery() { xcb_disconnect(m_c); }
+    ScreenSaverQuery(const ScreenSaverQuery&) = delete;
+    ScreenSaverQuery& operator=(const ScreenSaverQuery&) = delete;
+
+    // XCB_SCREENSAVER_STATE_ON / OFF / CYCLE / DISABLED; -1 when unanswered.
+    [[nodiscard]] int State() const {
+        if (xcb_connection_has_error(m_c)) return -1;
+        xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(m_c));
+        for (int i = 0; i < m_screen && it.rem; ++i) xcb_screen_next(&it);
+        xcb_screensaver_query_info_reply_t* info =
+            xcb_screensaver_query_info_reply(m_c, xcb_screensaver_query_info(m_c, it.data->root), nullptr);
+        const int state = info ? info->state : -1;
+        std::free(info);
+        return state;
+    }
+
+private:
+    int m_screen = 0;
+    xcb_connection_t* m_c;
+};
+
+struct PowerIntegrationTest : ::testing::Test {
+    AgentSession s;
+    LogindMock logind;
+    QImage emptyCorner;
+
+    void SetUp() override {
+        ASSERT_TRUE(s.Ready()) << "private X or sound server did not start";
+        ASSERT_TRUE(logind.Start()) << "dbusmock's logind did not start";
+        s.systemBus = logind.Address();
+        emptyCorner = Corner();
+        ASSERT_FALSE(emptyCorner.isNull());
+    }
+
+    void StartWith(const std::string& action, int idleSeconds) {
+        s.WriteSettings("[Settings]\nSkinName=Nocturne.ini\nPosition=BottomRight\nNotifyPower=1\nAction=" + action +
+                        "\nIDLE Timer=" + std::to_string(idleSeconds) + "\n[HotKeys]\nPOWERDOWN HOTKEY=123\n");
+        ASSERT_TRUE(s.StartAgent()) << ReadFile(s.install.file("brev.log"));
+        // The start greets with the volume in the same corner; it must be gone.
+        ASSERT_TRUE(WaitFor([&] { return Share("Nocturne/volume_back.png") > 0.6; }, std::chrono::seconds(10)));
+        ASSERT_TRUE(WaitFor([&] { return CornerEmpty(); }, std::chrono::seconds(15)));
+    }
+
+    bool Key(const std::string& key) const {
+        return RunProgram({"xdotool", "key", key}, {{"DISPLAY", s.x.display()}}) == 0;
+    }
+    QImage Corner() const {
+        return s.ScreenRegion(AgentSession::kWidth - kBackWidth, AgentSession::kHeight - kBackHeight, kBackWidth,
+                              kBackHeight);
+    }
+    double Share(const std::string& picture) const {
+        const QImage corner = Corner();
+        return corner.isNull() ? 0.0 : AgentSession::MatchShare(corner, AgentSession::SkinPicture(picture));
+    }
+    bool CornerEmpty() const {
+        const QImage now = Corner();
+        return !now.isNull() && now == emptyCorner;
+    }
+    // The power picture rather than the hardware one beside it.
+    bool ShowsCountdown() const {
+        const double power = Share("Nocturne/power_back.png");
+        return power > 0.6 && power > Share("Nocturne/device_back.png") + 0.02;
+    }
+    std::vector<std::string> ActionCalls() const {
+        std::vector<std::string> calls;
+        for (const std::string& method : kLogindActions)
+            for (const std::string& call : logind.CallsOf(method)) calls.push_back(call);
+        return calls;
+    }
+    static void SaveShot(const QImage& image, const char* name) {
+        image.save(QString::fromStdString(std::string(BREV_TEST_OUTPUT_FOLDER) + "/" + name));
+    }
+};
+
+TEST_F(PowerIntegrationTest, ThePowerKeyShowsTheCountdownAndItsEndRestartsOnce) {
+    StartWith("Restart PC", 2);
+    const auto pressed = Clock::now();
+    ASSERT_TRUE(Key("F12"));
+    ASSERT_TRUE(WaitFor([&] { return ShowsCountdown(); }, std::chrono::seconds(5)))
+        << "power picture share " << Share("Nocturne/power_back.png");
+    // Well into the count: the strip has grown over the background.
+    std::this_thread::sleep_for(std::chrono::milliseconds(900));
+    SaveShot(s.ScreenRegion(AgentSession::kWidth - 400, AgentSession::kHeight - 160, 400, 160), "power-countdown.png");
+
+    ASSERT_TRUE(WaitFor([&] { return !logind.CallsOf("Reboot").empty(); }, std::chrono::seconds(15)))
+        << ReadFile(s.install.file("brev.log"));
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - pressed).count();
+    std::printf("POWER key to Reboot with IDLE Timer 2: %lld ms\n", static_cast<long long>(took));
+    // Paced in wall time: not the 160 ms that ticks of one millisecond give.
+    EXPECT_GE(took, 1900);
+    // The popups fade out as usual and no second call follows.
+    EXPECT_TRUE(WaitFor([&] { return CornerEmpty(); }, std::chrono::seconds(15)));
+    EXPECT_EQ(ActionCalls(), std::vector<std::string>{"Reboot False"});
+    EXPECT_TRUE(s.agent->IsRunning());
+}
+
+TEST_F(PowerIntegrationTest, EscapeDuringTheCountdownCancelsItAndLetsTheKeyboardGo) {
+    constexpr int kIdle = 4;
+    StartWith("Restart PC", kIdle);
+    const auto pressed = Clock::now();
+    ASSERT_TRUE(Key("F12"));
+    ASSERT_TRUE(WaitFor([&] { return ShowsCountdown(); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(Key("Escape"));
+    // Past the end the count would have had, and a while more.
+    std::this_thread::sleep_until(pressed + std::chrono::seconds(kIdle + 2));
+    EXPECT_TRUE(ActionCalls().empty()) << "asked for: " << ActionCalls().front();
+    EXPECT_TRUE(WaitFor([&] { return CornerEmpty(); }, std::chrono::seconds(10))) << "the popup did not go";
+    // The keyboard is free again: the power key reaches the agent and a
+    // fresh countdown starts.
+    ASSERT_TRUE(Key("F12"));
+    EXPECT_TRUE(WaitFor([&] { return ShowsCountdown(); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(Key("Escape"));
+    EXPECT_TRUE(WaitFor([&] { return CornerEmpty(); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(ActionCalls().empty());
+}
+
+TEST_F(PowerIntegrationTest, TurnOffMonitorBlanksTheScreenHalfASecondAfterTheCountAndTellsLogindNothing) {
+    ScreenSaverQuery saver(s.x.display());
+    ASSERT_EQ(saver.State(), XCB_SCREENSAVER_STATE_OFF);
+    StartWith("Turn Off Monitor", 1);
+    const auto pressed = Clock::now();
+    ASSERT_TRUE(Key("F12"));
+    ASSERT_TRUE(WaitFor([&] { return saver.State() == XCB_SCREENSAVER_STATE_ON; }, std::chrono::seconds(10)))
+        << "screen saver state " << saver.State() << "\n" << ReadFile(s.install.file("brev.log"));
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - pressed).count();
+    std::printf("POWER key to a blank screen with IDLE Timer 1: %lld ms\n", static_cast<long long>(took));
+    // The one-second count, then the half second.
+    EXPECT_GE(took, 1400);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(ActionCalls().empty());
+    EXPECT_TRUE(s.agent->IsRunning());
+}
+
+}  // namespace
+}  // namespace brev::test
