@@ -103,11 +103,11 @@ void CUsbMonitor::KeepAlive() {
         return;
     }
     if (m_state.DeviceMode()) return;
-    // Asked again at every tick: the window may have been off screen at the
-    // last one, or another window may have taken the focus since.
-    if (ILayer* layer = Layer()) m_bKeyboard = layer->TakeKeyboard() != FALSE || m_bKeyboard;
     if (!IsWindowVisible()) ShowWindow(SW_SHOW);
     Show(false);
+    // After the show, which puts the window on screen at the first tick.
+    // Asked again at every tick: another window may have taken the focus.
+    if (ILayer* layer = Layer()) m_bKeyboard = layer->TakeKeyboard() != FALSE || m_bKeyboard;
 }
 
 void CUsbMonitor::ReleaseKeyboard() {
