@@ -33,14 +33,22 @@ constexpr auto kCompositorRecheck = std::chrono::milliseconds(500);
 // Without one, X shows a translucent window's pixels as they are: clear
 // parts turn black. Asked on new surfaces, since one may start later.
 bool CompositorRunning() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection()) return true;  // not X11: the platform blends
+    // The application's connection, looked up once per application rather
+    // than at each of the meters' 40 pushes a second.
+    static const QGuiApplication* app = nullptr;
+    static xcb_connection_t* connection = nullptr;
+    if (app != qGuiApp) {
+        app = qGuiApp;
+        auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        connection = x11 ? x11->connection() : nullptr;
+    }
+    if (connection == nullptr) return true;  // not X11: the platform blends
     static std::chrono::steady_clock::time_point askedAt;
     static bool running = false;
     const auto now = std::chrono::steady_clock::now();
     if (askedAt.time_since_epoch().count() != 0 && now - askedAt < kCompositorRecheck) return running;
     askedAt = now;
-    xcb_connection_t* c = x11->connection();
+    xcb_connection_t* c = connection;
     // Interned once, made if no compositor ever named it, so no later call
     // needs a second round trip for the name.
     static xcb_atom_t name = XCB_ATOM_NONE;

@@ -45,7 +45,8 @@ void SetX11Shape(WId window, const QRegion& region) {
         xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, xid, 0, 0,
                              static_cast<std::uint32_t>(rects.size()), rects.data());
     }
-    xcb_flush(c);
+    // Not flushed here: the paint or the unmapping that follows every cut
+    // goes out with it in the same write.
 }
 
 }  // namespace brev
