@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
@@ -321,6 +322,10 @@ public:
             }
             w.raise();
             w.windowHandle()->requestActivate();
+            // A click-through window does not ask X for key events; with the
+            // focus it must, or the keys go nowhere. Asked each time, since a
+            // change of the window's flags sets the mask anew.
+            if (c != nullptr) SelectKeys(c, static_cast<xcb_window_t>(w.winId()));
             return TRUE;
         }
         // Nobody hands out the focus: the keyboard is grabbed for the window.
@@ -330,6 +335,18 @@ public:
         m_grabbed = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
         std::free(reply);
         return m_grabbed ? TRUE : FALSE;
+    }
+
+    static void SelectKeys(xcb_connection_t* c, xcb_window_t window) {
+        constexpr std::uint32_t kKeys = XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE;
+        xcb_get_window_attributes_reply_t* attributes =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+        if (attributes && (attributes->your_event_mask & kKeys) != kKeys) {
+            const std::uint32_t mask = attributes->your_event_mask | kKeys;
+            xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
+            xcb_flush(c);
+        }
+        std::free(attributes);
     }
 
     void ReleaseKeyboard() override {

@@ -104,6 +104,7 @@ struct PowerIntegrationTest : ::testing::Test {
             for (const std::string& call : logind.CallsOf(method)) calls.push_back(call);
         return calls;
     }
+    void EscapeCancels();
     static void SaveShot(const QImage& image, const char* name) {
         image.save(QString::fromStdString(std::string(BREV_TEST_OUTPUT_FOLDER) + "/" + name));
     }
@@ -131,7 +132,9 @@ TEST_F(PowerIntegrationTest, ThePowerKeyShowsTheCountdownAndItsEndRestartsOnce) 
     EXPECT_TRUE(s.agent->IsRunning());
 }
 
-TEST_F(PowerIntegrationTest, EscapeDuringTheCountdownCancelsItAndLetsTheKeyboardGo) {
+// Escape during the count: no action, the popup goes, and the keyboard is
+// free again (the power key reaches the agent and starts a fresh count).
+void PowerIntegrationTest::EscapeCancels() {
     constexpr int kIdle = 4;
     StartWith("Restart PC", kIdle);
     const auto pressed = Clock::now();
@@ -142,13 +145,28 @@ TEST_F(PowerIntegrationTest, EscapeDuringTheCountdownCancelsItAndLetsTheKeyboard
     std::this_thread::sleep_until(pressed + std::chrono::seconds(kIdle + 2));
     EXPECT_TRUE(ActionCalls().empty()) << "asked for: " << ActionCalls().front();
     EXPECT_TRUE(WaitFor([&] { return CornerEmpty(); }, std::chrono::seconds(10))) << "the popup did not go";
-    // The keyboard is free again: the power key reaches the agent and a
-    // fresh countdown starts.
     ASSERT_TRUE(Key("F12"));
     EXPECT_TRUE(WaitFor([&] { return ShowsCountdown(); }, std::chrono::seconds(5)));
     ASSERT_TRUE(Key("Escape"));
     EXPECT_TRUE(WaitFor([&] { return CornerEmpty(); }, std::chrono::seconds(10)));
     EXPECT_TRUE(ActionCalls().empty());
+}
+
+TEST_F(PowerIntegrationTest, EscapeDuringTheCountdownCancelsItAndLetsTheKeyboardGo) {
+    // No window manager: the countdown grabs the keyboard.
+    EscapeCancels();
+}
+
+TEST_F(PowerIntegrationTest, UnderAWindowManagerEscapeReachesTheCountdownThroughTheFocus) {
+    ChildProcess wm({"openbox", "--sm-disable"}, {{"DISPLAY", s.x.display()}}, s.install.file("openbox.log"));
+    ASSERT_TRUE(wm.started());
+    ASSERT_TRUE(WaitFor([&] {
+        std::string out;
+        return RunProgram({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, {{"DISPLAY", s.x.display()}}, &out) == 0 &&
+               out.find("window id") != std::string::npos;
+    })) << ReadFile(s.install.file("openbox.log"));
+    EscapeCancels();
+    wm.Terminate();
 }
 
 TEST_F(PowerIntegrationTest, TurnOffMonitorBlanksTheScreenHalfASecondAfterTheCountAndTellsLogindNothing) {
