@@ -19,6 +19,8 @@
 #include <QWindow>
 #include <xcb/xcb.h>
 
+#include "platform/layer/x11_shape.h"
+
 namespace brev {
 
 namespace {
@@ -418,12 +420,35 @@ private:
         return visible;
     }
 
-    // An empty region: no cut. Qt keeps the mask and gives it again to a
-    // native window made anew (stacking flag changes, a hide and show).
+    // An empty region: no cut. On X11 the cut goes to the server and Qt
+    // never sees it (see x11_shape.h); it is sent again when it changes or
+    // when the window shows in another native window than the last one cut.
     void SetCut(const QRegion& cut) {
         LayerWidget& w = *m_widget;
-        if (cut.isEmpty()) w.clearMask();
-        else w.setMask(cut);
+        if (!m_serverCut) {
+            if (cut.isEmpty()) w.clearMask();
+            else w.setMask(cut);
+            return;
+        }
+        m_cut = cut;
+        SendCut();
+    }
+
+    void SendCut() {
+        LayerWidget& w = *m_widget;
+        if (!m_serverCut) return;
+        // The native window is made here if it is not yet: it needs its cut
+        // before it is mapped. It is the one the window handle has now: a
+        // change of stacking flags leaves the widget naming its old window
+        // while the handle makes a new one when next shown.
+        w.winId();
+        QWindow* handle = w.windowHandle();
+        const WId window = handle ? handle->winId() : w.winId();
+        if (m_cutSent && m_cutWindow == window && m_sentCut == m_cut) return;
+        SetX11Shape(window, m_cut);
+        m_cutWindow = window;
+        m_sentCut = m_cut;
+        m_cutSent = true;
     }
 
     // A composited layer stays mapped at alpha 0, as the popups expect; without
@@ -436,10 +461,12 @@ private:
     void ShowWindow() {
         LayerWidget& w = *m_widget;
         w.winId();  // the native window must exist before it can be owned
+        SendCut();
         if (m_owner && w.windowHandle() && m_owner->windowHandle()) {
             w.windowHandle()->setTransientParent(m_owner->windowHandle());
         }
         w.show();
+        SendCut();  // in case showing made the native window anew
         w.RaiseOwned();
     }
 
@@ -452,6 +479,12 @@ private:
     bool m_composited = true;
     static constexpr std::size_t kCutsKept = 128;
     std::vector<std::pair<qint64, QRegion>> m_cuts;
+    // The cut kept by the X server: wanted, last sent, and to which window.
+    const bool m_serverCut = X11ShapeAvailable();
+    QRegion m_cut;
+    QRegion m_sentCut;
+    WId m_cutWindow = 0;
+    bool m_cutSent = false;
     // Window opacity reaches a compositor only on X11; elsewhere (offscreen,
     // minimal) the painted alpha is all there is.
     const bool m_opacityWorks = QGuiApplication::platformName() == QLatin1String("xcb");

@@ -239,14 +239,23 @@ TEST_F(PopupOnXTest, AMeterIsCutToEachFrameItShows) {
         {120, kRed, kRed, kRed, kRed},
         {90, kRed, kRed, kRed, kBlue},
     };
-    for (const Level& l : levels) {
+    const auto shows = [&](const Level& l) {
         meter.RenderFrame(l.offset);
         const auto looks = [&] {
             return g_server->PixelAt(340 + 15, 300) == l.at15 && g_server->PixelAt(340 + 45, 300) == l.at45 &&
                    g_server->PixelAt(340 + 75, 300) == l.at75 && g_server->PixelAt(340 + 105, 300) == l.at105;
         };
         EXPECT_TRUE(Pump(looks)) << "level " << l.offset;
-    }
+    };
+    for (const Level& l : levels) shows(l);
+    // A stacking change, then silence hides the meter and a level shows it
+    // again: still cut, though the window shows anew.
+    meter.ApplyZOrder(1);
+    meter.ApplyZOrder(0);
+    meter.RenderFrame(0);
+    ASSERT_TRUE(Pump([&] { return g_server->PixelAt(340 + 15, 300) == kBlue; })) << "silence still shows the bar";
+    shows({30, kRed, kBlue, kBlue, kBlue});
+    shows({60, kRed, kRed, kBlue, kBlue});
 }
 
 // Every fully opaque pixel of `popup`'s surface is on the screen where the

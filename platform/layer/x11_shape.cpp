@@ -1,0 +1,52 @@
+#include "platform/layer/x11_shape.h"
+
+#include <cstdint>
+#include <vector>
+
+#include <QGuiApplication>
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+
+namespace brev {
+
+namespace {
+
+xcb_connection_t* Connection() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+}  // namespace
+
+bool X11ShapeAvailable() {
+    // Asked once: the extension does not come or go while the server runs.
+    static const bool available = [] {
+        xcb_connection_t* c = Connection();
+        if (c == nullptr) return false;
+        const xcb_query_extension_reply_t* shape = xcb_get_extension_data(c, &xcb_shape_id);
+        return shape != nullptr && shape->present != 0;
+    }();
+    return available;
+}
+
+void SetX11Shape(WId window, const QRegion& region) {
+    xcb_connection_t* c = Connection();
+    if (c == nullptr || window == 0) return;
+    const auto xid = static_cast<xcb_window_t>(window);
+    if (region.isEmpty()) {
+        xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, xid, 0, 0, XCB_NONE);
+    } else {
+        std::vector<xcb_rectangle_t> rects;
+        rects.reserve(static_cast<std::size_t>(region.rectCount()));
+        for (const QRect& r : region) {
+            rects.push_back({static_cast<std::int16_t>(r.x()), static_cast<std::int16_t>(r.y()),
+                             static_cast<std::uint16_t>(r.width()), static_cast<std::uint16_t>(r.height())});
+        }
+        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, xid, 0, 0,
+                             static_cast<std::uint32_t>(rects.size()), rects.data());
+    }
+    // Not flushed here: the paint or the unmapping that follows every cut
+    // goes out with it in the same write.
+}
+
+}  // namespace brev

@@ -1,0 +1,23 @@
+#pragma once
+// A layer window's cut as the X server's bounding shape, set on the native
+// window directly rather than through QWidget::setMask. Qt clips every paint
+// of a masked widget to its mask: a mask of many rectangles (an anti-aliased
+// picture's edge, a bar of segments) sends the raster engine down its
+// span-by-span path, onto its thread pool, and the flush into one upload per
+// rectangle. With the cut known only to the server, Qt paints and uploads the
+// whole rectangle and the server shows only the pixels inside the shape.
+
+#include <QRegion>
+#include <QWidget>
+
+namespace brev {
+
+// True when the application runs on X11 and its server has the SHAPE
+// extension; otherwise the cut stays with Qt.
+bool X11ShapeAvailable();
+
+// Cuts `window` to `region`; an empty region removes the cut. Sent without
+// waiting for an answer.
+void SetX11Shape(WId window, const QRegion& region);
+
+}  // namespace brev
