@@ -67,6 +67,28 @@ TEST_F(PowerActionsTest, ThePowerKeyCountsDownAndThenRestarts) {
     EXPECT_TRUE(usb().IsIdle());
 }
 
+TEST_F(PowerActionsTest, EscapeCancelsTheCountAndTheNextPowerKeyCountsAfresh) {
+    StartWith("Action=Restart PC\nIDLE Timer=1\n");
+    ASSERT_TRUE(rig.hotkeys.Press(0, kPowerKey));
+    PumpPostedMessages();
+    rig.Tick(500);
+    // As the popup's layer hands it on.
+    usb().PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    PumpPostedMessages();
+    rig.Tick(10000);
+    EXPECT_TRUE(rig.powerActions.requests.empty());
+    EXPECT_TRUE(rig.app->m_bCountdown);
+    EXPECT_FALSE(rig.app->m_bCountdownCancel);
+    EXPECT_TRUE(usb().IsIdle());
+
+    ASSERT_TRUE(rig.hotkeys.Press(0, kPowerKey));
+    PumpPostedMessages();
+    rig.Tick(999);
+    EXPECT_TRUE(rig.powerActions.requests.empty()) << "a whole second again";
+    rig.Tick(1);
+    EXPECT_EQ(rig.powerActions.requests, std::vector<SystemPowerAction>{SystemPowerAction::Reboot});
+}
+
 TEST_F(PowerActionsTest, WithNotifyPowerZeroThePowerKeyOnlyPlaysItsSound) {
     StartWith("Action=Turn Off PC\nNotifyPower=0\n");
     const std::size_t soundsBefore = rig.sounds.Played().size();
