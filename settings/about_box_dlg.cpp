@@ -2,6 +2,9 @@
 
 #include <QPainter>
 
+#include <string>
+
+#include "common/version/suite_version.h"
 #include "settings/dialog_templates.h"
 #include "settings/settings_texts.h"
 
@@ -35,7 +38,7 @@ BOOL CAboutBoxDlg::OnInitDialog() {
     // Heights 20 and 15 are cell heights; these are the matching em sizes.
     m_titleFont = CalibriBold(16, QFont::Bold);
     m_textFont = CalibriBold(12, QFont::Bold);
-    SetDlgItemText(IDC_ABOUT_TITLE, kAboutTitle);
+    SetDlgItemText(IDC_ABOUT_TITLE, std::string(kAboutTitleHead) + SuiteVersion() + kAboutTitleTail);
     SetDlgItemText(IDC_ABOUT_SUBTITLE, kAboutSubtitle);
     SetDlgItemText(IDC_ABOUT_DEVELOPER, kAboutDeveloper);
     SetDlgItemText(IDC_ABOUT_DEVELOPER_LINK, kAboutDeveloperLink);

@@ -48,7 +48,9 @@ inline constexpr std::array<const char*, 3> kWindowLevels = {
 inline constexpr std::array<const char*, 3> kFadeSpeeds = {"Slow", "Medium", "Fast"};
 
 // About page.
-inline constexpr char kAboutTitle[] = "Brevilune v3.0 Alpha Build " BREV_BUILD_NAME;
+// The title's head and tail; the suite's version goes between them.
+inline constexpr char kAboutTitleHead[] = "Brevilune v";
+inline constexpr char kAboutTitleTail[] = " Alpha Build " BREV_BUILD_NAME;
 inline constexpr char kAboutSubtitle[] = "Skinned popups for volume, brightness and devices.";
 inline constexpr char kAboutDeveloper[] = "Developed by the Brevilune project:";
 inline constexpr char kAboutDeveloperLink[] = "Homepage";

@@ -1,10 +1,12 @@
 #include "platform/autostart/autostart.h"
 
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+
+#include "platform/autostart/agent_desktop_entry.h"
 
 namespace brev {
 
@@ -34,6 +36,47 @@ std::string EscapeValue(const std::string& v) {
         else out += c;
     }
     return out;
+}
+
+// The file name entries had before they took the desktop entry's.
+constexpr char kOldEntryName[] = "brevilune.desktop";
+
+// The Exec program named in the [Desktop Entry] group of the file at `path`;
+// empty when there is no such file or line.
+std::string ReadExecProgram(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) return {};
+    std::string line;
+    bool inEntry = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.front() == '[') {
+            inEntry = line == "[Desktop Entry]";
+            continue;
+        }
+        if (!inEntry || line.rfind("Exec", 0) != 0) continue;
+        const auto eq = line.find('=');
+        std::string key = line.substr(0, eq);
+        while (!key.empty() && key.back() == ' ') key.pop_back();
+        if (eq == std::string::npos || key != "Exec") continue;
+        std::string value = line.substr(eq + 1);
+        while (!value.empty() && value.front() == ' ') value.erase(value.begin());
+        return ExecProgram(UnescapeValue(value));
+    }
+    return {};
+}
+
+// The agent's desktop entry with `program` in its Exec line and the keys
+// that ask session managers to start it.
+std::string AutostartEntryText(const std::string& program) {
+    std::istringstream in(kAgentDesktopEntry);
+    std::ostringstream out;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("Exec=", 0) == 0) line = "Exec=" + EscapeValue(QuoteExecProgram(program));
+        out << line << '\n';
+    }
+    out << "X-GNOME-Autostart-enabled=true\n";
+    return out.str();
 }
 
 }  // namespace
@@ -81,51 +124,34 @@ std::string ExecProgram(const std::string& execValue) {
 XdgAutoStart::XdgAutoStart(std::string folder) : m_folder(std::move(folder)) {}
 
 std::string XdgAutoStart::EntryPath() const {
-    return m_folder.empty() ? std::string() : m_folder + "/" + kAutostartEntryName;
+    return m_folder.empty() ? std::string() : m_folder + "/" + kAgentDesktopFile;
+}
+
+std::string XdgAutoStart::OldEntryPath() const {
+    return m_folder.empty() || std::string_view(kAgentDesktopFile) == kOldEntryName ? std::string()
+                                                                                    : m_folder + "/" + kOldEntryName;
 }
 
 std::string XdgAutoStart::ReadRunValue() const {
-    std::ifstream in(EntryPath());
-    if (!in) return {};
-    std::string line;
-    bool inEntry = false;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty() && line.front() == '[') {
-            inEntry = line == "[Desktop Entry]";
-            continue;
-        }
-        if (!inEntry || line.rfind("Exec", 0) != 0) continue;
-        const auto eq = line.find('=');
-        std::string key = line.substr(0, eq);
-        while (!key.empty() && key.back() == ' ') key.pop_back();
-        if (eq == std::string::npos || key != "Exec") continue;
-        std::string value = line.substr(eq + 1);
-        while (!value.empty() && value.front() == ' ') value.erase(value.begin());
-        return ExecProgram(UnescapeValue(value));
-    }
-    return {};
+    std::error_code ec;
+    if (std::filesystem::exists(EntryPath(), ec)) return ReadExecProgram(EntryPath());
+    return OldEntryPath().empty() ? std::string() : ReadExecProgram(OldEntryPath());
 }
 
 BOOL XdgAutoStart::WriteRunValue(const std::string& program) {
     const std::string path = EntryPath();
     if (path.empty()) return FALSE;
     std::error_code ec;
+    const std::string oldPath = OldEntryPath();
     if (program.empty()) {
         std::filesystem::remove(path, ec);
+        if (ec) return FALSE;
+        if (!oldPath.empty()) std::filesystem::remove(oldPath, ec);
         return ec ? FALSE : TRUE;
     }
     std::filesystem::create_directories(m_folder, ec);
     if (ec) return FALSE;
-    std::ostringstream entry;
-    entry << "[Desktop Entry]\n"
-          << "Type=Application\n"
-          << "Name=Brevilune\n"
-          << "Comment=On-screen displays for volume, brightness and devices\n"
-          << "Exec=" << EscapeValue(QuoteExecProgram(program)) << "\n"
-          << "Terminal=false\n"
-          << "X-GNOME-Autostart-enabled=true\n";
-    const std::string text = entry.str();
+    const std::string text = AutostartEntryText(program);
     // A new file renamed over the old one: a crash leaves one or the other.
     const std::string temp = path + ".tmp";
     {
@@ -143,6 +169,8 @@ BOOL XdgAutoStart::WriteRunValue(const std::string& program) {
         std::filesystem::remove(temp, ec);
         return FALSE;
     }
+    // Only now, so a failed write leaves the old entry starting the agent.
+    if (!oldPath.empty()) std::filesystem::remove(oldPath, ec);
     return TRUE;
 }
 

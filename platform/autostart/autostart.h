@@ -24,15 +24,17 @@ public:
 // not absolute; empty when no home folder can be found.
 std::string AutostartFolder();
 
-inline constexpr char kAutostartEntryName[] = "brevilune.desktop";
-
 class XdgAutoStart final : public IAutoStart {
 public:
-    // The entry is `folder`/brevilune.desktop.
+    // The entry is `folder`/<the agent's desktop entry's file name>, and
+    // its text is that entry's with the program's full path in Exec. An
+    // entry under the name earlier versions used (brevilune.desktop) is
+    // still read, and replaced by the next write.
     explicit XdgAutoStart(std::string folder = AutostartFolder());
     [[nodiscard]] std::string ReadRunValue() const override;
     BOOL WriteRunValue(const std::string& program) override;
     [[nodiscard]] std::string EntryPath() const;
+    [[nodiscard]] std::string OldEntryPath() const;
 
 private:
     std::string m_folder;

@@ -5,6 +5,9 @@
 #include <QComboBox>
 #include <QSlider>
 
+#include <filesystem>
+#include <sstream>
+
 #include "settings/dialog_templates.h"
 #include "settings/settings_page.h"
 #include "tests/unit/settings/settings_rig.h"
@@ -165,6 +168,45 @@ TEST(AutoStartEntry, CreatedNamingThisAgentAndRemovedAgain) {
     // Entries written by hand, unquoted.
     test::WriteFile(entry.EntryPath(), "[Desktop Entry]\nName=x\nExec=/usr/bin/Brev --quiet\n");
     EXPECT_EQ(entry.ReadRunValue(), "/usr/bin/Brev");
+}
+
+// The entry is the menu's own entry for the agent under the same file name,
+// so the desktop shows one program with one icon; only Exec differs.
+TEST(AutoStartEntry, IsTheAgentsMenuEntryWithItsFullPath) {
+    test::TempDir config;
+    XdgAutoStart entry(config.path() + "/autostart");
+    ASSERT_TRUE(entry.WriteRunValue("/opt/brevilune/Brev"));
+    const std::string menu = test::ReadFile(BREV_MENU_ENTRY);
+    ASSERT_NE(menu, "") << BREV_MENU_ENTRY;
+    EXPECT_EQ(std::filesystem::path(entry.EntryPath()).filename(), std::filesystem::path(BREV_MENU_ENTRY).filename());
+    std::string expected;
+    std::istringstream lines(menu);
+    for (std::string line; std::getline(lines, line);) {
+        expected += (line.rfind("Exec=", 0) == 0 ? std::string("Exec=\"/opt/brevilune/Brev\"") : line) + "\n";
+    }
+    EXPECT_EQ(test::ReadFile(entry.EntryPath()), expected + "X-GNOME-Autostart-enabled=true\n");
+}
+
+// Earlier versions named the entry brevilune.desktop: it still counts, the
+// next write replaces it, and turning the option off removes it too.
+TEST(AutoStartEntry, AnEntryUnderTheOldNameIsReadAndReplaced) {
+    test::TempDir config;
+    XdgAutoStart entry(config.path() + "/autostart");
+    const std::string old = config.path() + "/autostart/brevilune.desktop";
+    ASSERT_EQ(entry.OldEntryPath(), old);
+    std::filesystem::create_directories(config.path() + "/autostart");
+    test::WriteFile(old, "[Desktop Entry]\nType=Application\nExec=\"/old/place/Brev\"\n");
+    EXPECT_EQ(entry.ReadRunValue(), "/old/place/Brev");
+
+    ASSERT_TRUE(entry.WriteRunValue("/new/place/Brev"));
+    EXPECT_FALSE(std::filesystem::exists(old));
+    EXPECT_EQ(entry.ReadRunValue(), "/new/place/Brev");
+
+    test::WriteFile(old, "[Desktop Entry]\nExec=/old/place/Brev\n");
+    ASSERT_TRUE(entry.WriteRunValue(""));
+    EXPECT_FALSE(std::filesystem::exists(old));
+    EXPECT_FALSE(std::filesystem::exists(entry.EntryPath()));
+    EXPECT_EQ(entry.ReadRunValue(), "");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "common/dialog/control_widgets.h"
 #include "common/glass/glass_frame.h"
 #include "common/messages/program_messages.h"
+#include "common/version/suite_version.h"
 #include "settings/dialog_templates.h"
 #include "settings/settings_page.h"
 #include "settings/settings_texts.h"
@@ -103,6 +104,15 @@ TEST(SettingsWindow, TabsPagesAndTheHeaderOfEachPage) {
     // The header is drawn where the window shows it.
     const QImage shown = dlg.Face()->grab().toImage();
     EXPECT_EQ(shown.pixelColor(kHeaderX + 10, kHeaderY + 10), SettingsRig::HeaderColour(0));
+}
+
+TEST(SettingsWindow, TheAboutPageNamesTheSuitesOwnVersion) {
+    SettingsRig rig;
+    rig.Open();
+    const CSettingsPage& about = rig.ShowPage(7);
+    const std::string title = about.GetDlgItemText(IDC_ABOUT_TITLE);
+    EXPECT_EQ(title, std::string("Brevilune v") + SuiteVersion() + " Alpha Build for Linux");
+    EXPECT_NE(std::string(SuiteVersion()), "") << "the build gave the programs no version";
 }
 
 TEST(SettingsWindow, TheAgentsPageRequestsOpenTheirPage) {
