@@ -123,16 +123,7 @@ LRESULT CBrevSettingsDlg::OnPaint(WPARAM, LPARAM lParam) {
     QPainter& p = *ps->hdc;
     const QRect client = ToQRect(GetClientRect());
     const QRect inner = ToQRect(GetDlgItemRect(IDC_GLASS_MARKER));
-    const QColor face = Face()->palette().color(QPalette::Window);
-    if (GlassActive(*this)) {
-        p.save();
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.fillRect(inner, face);
-        p.restore();
-        PaintGlassFrame(*this, p, client, inner);
-    } else {
-        p.fillRect(client, face);
-    }
+    PaintDialogBackground(*this, p, client, inner);
     if (!m_header.isNull()) p.drawImage(kHeaderX, kHeaderY, m_header);
     if (!m_footer.isNull()) p.drawImage(kFooterX, kFooterY, m_footer);
     return 0;

@@ -178,6 +178,19 @@ BOOL SubclassForGlass(CTemplateDialog& dialog, int id, UINT classMask) {
     return TRUE;
 }
 
+void PaintDialogBackground(const CTemplateDialog& dialog, QPainter& painter, const QRect& client, const QRect& inner) {
+    const QColor face = dialog.Face() ? dialog.Face()->palette().color(QPalette::Window) : QColor(Qt::white);
+    if (!GlassActive(dialog)) {
+        painter.fillRect(client, face);
+        return;
+    }
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(inner, face);
+    painter.restore();
+    PaintGlassFrame(dialog, painter, client, inner);
+}
+
 void PaintGlassFrame(const CTemplateDialog& dialog, QPainter& painter, const QRect& client, const QRect& inner) {
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_Source);

@@ -9,7 +9,7 @@
 //
 //   OnInitDialog:  if (EnableDialogGlass(*this, compositor))
 //                      for (int id : {1001, 1056}) SubclassForGlass(*this, id, kGlassAllClasses);
-//   WM_PAINT:      if (GlassActive(*this)) PaintGlassFrame(*ps->hdc, client, inner);
+//   WM_PAINT:      PaintDialogBackground(*this, *ps->hdc, client, inner);
 
 #include <QColor>
 #include <QRect>
@@ -56,6 +56,12 @@ BOOL SubclassForGlass(CTemplateDialog& dialog, int id, UINT classMask);
 // beneath each control SubclassForGlass took (painted here, by the dialog,
 // so a glow may reach beyond its control's edges).
 void PaintGlassFrame(const CTemplateDialog& dialog, QPainter& painter, const QRect& client, const QRect& inner);
+
+// A glass dialog's whole background from its WM_PAINT: while glass shows,
+// the window's face inside `inner` (replacing what the surface held, so the
+// margins stay see-through) and the glass frame around it; otherwise the
+// face over all of `client`.
+void PaintDialogBackground(const CTemplateDialog& dialog, QPainter& painter, const QRect& client, const QRect& inner);
 
 inline constexpr int kDefaultGlowSize = 12;
 

@@ -151,16 +151,7 @@ LRESULT CSkinDlg::OnPaint(WPARAM, LPARAM lParam) {
     QPainter& p = *ps->hdc;
     const QRect client = ToQRect(GetClientRect());
     const QRect inner = ToQRect(GetDlgItemRect(IDC_GLASS_MARKER));
-    const QColor face = Face()->palette().color(QPalette::Window);
-    if (GlassActive(*this)) {
-        p.save();
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.fillRect(inner, face);
-        p.restore();
-        PaintGlassFrame(*this, p, client, inner);
-    } else {
-        p.fillRect(client, face);
-    }
+    PaintDialogBackground(*this, p, client, inner);
 
     p.save();
     p.setRenderHint(QPainter::SmoothPixmapTransform);
