@@ -15,7 +15,9 @@ namespace brev {
 // Watches the label for the pointer and for its own removal.
 class CHyperLink::Filter final : public QObject {
 public:
-    Filter(CHyperLink& link, QLabel* label) : m_link(link), m_label(label) { label->installEventFilter(this); }
+    Filter(CHyperLink& link, QLabel* label) : m_link(link), m_label(label), m_watched(label) {
+        label->installEventFilter(this);
+    }
     ~Filter() override {
         if (m_label) m_label->removeEventFilter(this);
     }
@@ -25,7 +27,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == m_label) {
+        // The label's own destructor still sends events (a hide, a leave);
+        // by then it is a plain QWidget, so it is compared by address and
+        // asked through its meta-object, never cast.
+        if (watched == m_watched && qobject_cast<QLabel*>(watched)) {
             if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) m_link.OnMouseMove();
             else if (event->type() == QEvent::Leave) m_link.OnMouseLeave();
         }
@@ -35,6 +40,7 @@ protected:
 private:
     CHyperLink& m_link;
     QPointer<QLabel> m_label;
+    const QObject* m_watched;
 };
 
 CHyperLink::CHyperLink(LinkServices services) : m_services(std::move(services)) {}
