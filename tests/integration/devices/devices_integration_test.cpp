@@ -19,6 +19,7 @@
 
 #include "tests/support/agent/agent_session.h"
 #include "tests/support/dbus/session_bus.h"
+#include "tests/support/process/device_emulator.h"
 
 namespace brev::test {
 namespace {
@@ -41,7 +42,7 @@ struct DevicesIntegrationTest : ::testing::Test {
 
     void StartUnderTestbed(const std::string& settings, bool cdrom = false) {
         s.WriteSettings("[Settings]\nSkinName=Nocturne.ini\nPosition=BottomRight\n" + settings);
-        s.agentWrapper = {"umockdev-wrapper", "/usr/bin/python3", BREV_UDEV_TESTBED, control.path()};
+        s.agentWrapper = UnderDeviceEmulator({"/usr/bin/python3", BREV_UDEV_TESTBED, control.path()});
         if (cdrom) s.agentWrapper.push_back("--cdrom");
         ASSERT_TRUE(s.StartAgent()) << ReadFile(s.install.file("brev.log"));
     }

@@ -27,6 +27,7 @@
 #include "platform/timer/manual_clock.h"
 #include "platform/window/wnd.h"
 #include "tests/support/process/child_process.h"
+#include "tests/support/process/device_emulator.h"
 
 namespace brev {
 namespace {
@@ -55,7 +56,7 @@ void Pump() {
 bool RunUnderEmulator(const std::string& filter) {
     std::string output;
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const int status = test::RunProgram({"umockdev-wrapper", self, "--gtest_filter=" + filter}, {},
+    const int status = test::RunProgram(test::UnderDeviceEmulator({self, "--gtest_filter=" + filter}), {},
                                         &output, std::chrono::seconds(60));
     if (status != 0) ADD_FAILURE() << output;
     return status == 0;
