@@ -327,11 +327,13 @@ public:
             // A click-through window does not ask X for key events; with the
             // focus it must, or the keys go nowhere. Asked each time, since a
             // change of the window's flags sets the mask anew.
-            if (c != nullptr) SelectKeys(c, static_cast<xcb_window_t>(w.winId()));
+            // The window Qt shows in: after a change of stacking it can be a
+            // new native window while the widget still reports the old one.
+            if (c != nullptr) SelectKeys(c, static_cast<xcb_window_t>(w.windowHandle()->winId()));
             return TRUE;
         }
         // Nobody hands out the focus: the keyboard is grabbed for the window.
-        const auto window = static_cast<xcb_window_t>(w.winId());
+        const auto window = static_cast<xcb_window_t>(w.windowHandle()->winId());
         xcb_grab_keyboard_reply_t* reply = xcb_grab_keyboard_reply(
             c, xcb_grab_keyboard(c, 0, window, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr);
         m_grabbed = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
