@@ -50,7 +50,10 @@ struct DevicesIntegrationTest : ::testing::Test {
     // Has the testbed carry out one command and waits until it has.
     bool Testbed(const std::string& word) {
         const std::string answer = TestbedAnswerFile(word);
-        return WaitFor([&] { return !ReadFile(answer).empty(); }, std::chrono::seconds(20));
+        // The testbed looks for commands every 20 ms, but under a loaded
+        // full run (or the sanitized one) a python process can wait long for
+        // the processor; the wait ends as soon as the answer is there.
+        return WaitFor([&] { return !ReadFile(answer).empty(); }, std::chrono::seconds(60));
     }
     // Hands the testbed a command; its answer will be in the file returned.
     std::string TestbedAnswerFile(const std::string& word) {

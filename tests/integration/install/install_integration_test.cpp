@@ -397,11 +397,15 @@ TEST_F(InstalledDesktopTest, AUserSkinIsListedWithTheShippedOnesAndCanBeChosen) 
     };
     // The list's first line is the user's skin: Home picks it.
     ASSERT_TRUE(WaitFor([&] { return Setting("SkinCurSel") != ""; }, std::chrono::seconds(10)));
-    click(window + kTabControl + kInsideSkinList);
-    xdo({"key", "Home"});
-    ASSERT_TRUE(WaitFor([&] { return Setting("SkinName") == "Aurora.ini" && Setting("SkinCurSel") == "0"; },
-                        std::chrono::seconds(5)))
-        << ReadFile(UserSettings());
+    // On a loaded machine the first click can come before the list takes
+    // the focus: click and press Home again until the choice is written.
+    const auto chosen = [&] { return Setting("SkinName") == "Aurora.ini" && Setting("SkinCurSel") == "0"; };
+    for (int attempt = 0; attempt < 10 && !chosen(); ++attempt) {
+        click(window + kTabControl + kInsideSkinList);
+        xdo({"key", "Home"});
+        WaitFor(chosen, std::chrono::seconds(3));
+    }
+    ASSERT_TRUE(chosen()) << ReadFile(UserSettings());
     click(window + kApply);
     // The agent reloads with the user's skin and greets with its picture.
     EXPECT_TRUE(WaitFor([&] { return TopLeft(nocturne) > 0.6; }, std::chrono::seconds(10)))
