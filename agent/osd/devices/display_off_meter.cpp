@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "agent/osd/skin_keys.h"
-#include "agent/osd/skin_path.h"
-#include "agent/osd/skin_values.h"
 #include "common/ini/ini.h"
 #include "common/settings/settings.h"
 
@@ -17,7 +15,7 @@ BEGIN_MESSAGE_MAP(CDisplayOffMeter, CSkinDialog)
 END_MESSAGE_MAP()
 
 CDisplayOffMeter::CDisplayOffMeter(const SkinContext& context, IOsdHost& osd, IDeviceState& state, CWnd* owner)
-    : CSkinDialog(context, owner), m_osd(osd), m_state(state), m_glass(context, osd, this) {}
+    : CAnimationDlg(context, owner), m_osd(osd), m_state(state), m_glass(context, osd, this) {}
 
 BOOL CDisplayOffMeter::OnInitDialog() {
     CDialog::OnInitDialog();
@@ -27,23 +25,7 @@ BOOL CDisplayOffMeter::OnInitDialog() {
 
 LRESULT CDisplayOffMeter::OnOsdReload(WPARAM, LPARAM) {
     const CIni& skin = m_osd.Skin();
-    if (const auto mode = skin::ParseAnimation(skin.ReadString(skin::kPowerState, skin::kAnimation, "")))
-        SetFrames(skin.ReadInt(skin::kPowerState, skin::kFrames, skin::kFramesDefault), *mode);
-    SetFlip("");
-    LoadSkinImage(skin::BuildSkinPath(skin, skin::kPowerState, skin::kAnimationFile));
-    const RECT anchor = Host().GetAnchorRect();
-    MoveWindow(anchor.left + skin.ReadInt(skin::kPowerState, skin::kPosX, skin::kPosDefault),
-               anchor.top + skin.ReadInt(skin::kPowerState, skin::kPosY, skin::kPosDefault), ImageWidth(),
-               ImageHeight());
-    SetAlpha(0);
-    // Read from the settings file now, not the agent's cached values.
-    using namespace settings;
-    const CIni& s = m_state.Settings();
-    SetFade(s.ReadInt(kSectionSettings, kFadeSpeed, agent_default::kFadeSpeed),
-            s.ReadInt(kSectionSettings, kAlpha, agent_default::kAlpha),
-            s.ReadInt(kSectionSettings, kShowTime, agent_default::kShowTime));
-    ApplyZOrder(m_osd.SetWinPos());
-    RenderFrame(FrameOffset(0));
+    LoadAnimation(skin, skin::kPowerState, m_state.Settings(), m_osd.SetWinPos());
     m_glass.FollowSkin();
     return 0;
 }

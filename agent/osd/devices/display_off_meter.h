@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "agent/osd/devices/animation_dlg.h"
 #include "agent/osd/devices/device_state.h"
 #include "agent/osd/glass_dlg.h"
 #include "agent/osd/osd_host.h"
@@ -22,7 +23,7 @@ inline constexpr int kCountdownStep = 5;
 inline constexpr int kCountdownPerSecond = 400;
 inline constexpr int kCountdownTicksPerSecond = kCountdownPerSecond / kCountdownStep;
 
-class CDisplayOffMeter : public CSkinDialog {
+class CDisplayOffMeter : public CAnimationDlg {
 public:
     static constexpr UINT IDD = 141;
 

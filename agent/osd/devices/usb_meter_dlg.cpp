@@ -1,10 +1,7 @@
 #include "agent/osd/devices/usb_meter_dlg.h"
 
 #include "agent/osd/skin_keys.h"
-#include "agent/osd/skin_path.h"
-#include "agent/osd/skin_values.h"
 #include "common/ini/ini.h"
-#include "common/settings/settings.h"
 
 namespace brev {
 
@@ -15,7 +12,7 @@ BEGIN_MESSAGE_MAP(CUsbMeterDlg, CSkinDialog)
 END_MESSAGE_MAP()
 
 CUsbMeterDlg::CUsbMeterDlg(const SkinContext& context, IOsdHost& osd, IDeviceState& state, CWnd* owner)
-    : CSkinDialog(context, owner), m_osd(osd), m_state(state), m_glass(context, osd, this) {}
+    : CAnimationDlg(context, owner), m_osd(osd), m_state(state), m_glass(context, osd, this) {}
 
 BOOL CUsbMeterDlg::OnInitDialog() {
     CDialog::OnInitDialog();
@@ -26,22 +23,7 @@ BOOL CUsbMeterDlg::OnInitDialog() {
 LRESULT CUsbMeterDlg::OnOsdReload(WPARAM, LPARAM) {
     const CIni& skin = m_osd.Skin();
     const char* section = m_state.DeviceMode() ? skin::kDeviceState : skin::kPowerState;
-    if (const auto mode = skin::ParseAnimation(skin.ReadString(section, skin::kAnimation, "")))
-        SetFrames(skin.ReadInt(section, skin::kFrames, skin::kFramesDefault), *mode);
-    SetFlip("");
-    LoadSkinImage(skin::BuildSkinPath(skin, section, skin::kAnimationFile));
-    const RECT anchor = Host().GetAnchorRect();
-    MoveWindow(anchor.left + skin.ReadInt(section, skin::kPosX, skin::kPosDefault),
-               anchor.top + skin.ReadInt(section, skin::kPosY, skin::kPosDefault), ImageWidth(), ImageHeight());
-    SetAlpha(0);
-    // Read from the settings file now, not the agent's cached values.
-    using namespace settings;
-    const CIni& s = m_state.Settings();
-    SetFade(s.ReadInt(kSectionSettings, kFadeSpeed, agent_default::kFadeSpeed),
-            s.ReadInt(kSectionSettings, kAlpha, agent_default::kAlpha),
-            s.ReadInt(kSectionSettings, kShowTime, agent_default::kShowTime));
-    ApplyZOrder(m_osd.SetWinPos());
-    RenderFrame(FrameOffset(0));
+    LoadAnimation(skin, section, m_state.Settings(), m_osd.SetWinPos());
     m_glass.FollowSkin();
     return 0;
 }

@@ -5,6 +5,7 @@
 // goes on where it stopped at the next event. It owns the glass the skin may
 // lay over it.
 
+#include "agent/osd/devices/animation_dlg.h"
 #include "agent/osd/devices/device_state.h"
 #include "agent/osd/glass_dlg.h"
 #include "agent/osd/osd_host.h"
@@ -16,7 +17,7 @@ namespace brev {
 inline constexpr UINT_PTR TIMER_USB_ANIMATION = 0;
 inline constexpr UINT kUsbAnimationTickMs = 10;
 
-class CUsbMeterDlg : public CSkinDialog {
+class CUsbMeterDlg : public CAnimationDlg {
 public:
     static constexpr UINT IDD = 140;
 
