@@ -50,16 +50,17 @@ struct DevicesIntegrationTest : ::testing::Test {
     // Has the testbed carry out one command and waits until it has.
     bool Testbed(const std::string& word) {
         const std::string answer = TestbedAnswerFile(word);
-        // The testbed looks for commands every 20 ms, but under a loaded
-        // full run (or the sanitized one) a python process can wait long for
-        // the processor; the wait ends as soon as the answer is there.
+        // Generous for a loaded or sanitized run; it ends with the answer.
         return WaitFor([&] { return !ReadFile(answer).empty(); }, std::chrono::seconds(60));
     }
     // Hands the testbed a command; its answer will be in the file returned.
     std::string TestbedAnswerFile(const std::string& word) {
         const std::string name = control.file(std::to_string(next));
         ++next;
-        WriteFile(name + ".cmd", word);
+        // Written aside and renamed: the testbed polls for the name and
+        // would otherwise read a file that exists but is still empty.
+        WriteFile(name + ".tmp", word);
+        std::filesystem::rename(name + ".tmp", name + ".cmd");
         return name + ".done";
     }
 
