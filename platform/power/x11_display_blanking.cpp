@@ -55,7 +55,10 @@ private:
 }  // namespace
 
 std::unique_ptr<IDisplayBlanking> CreateX11DisplayBlanking() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    // Asked, not cast: a program without a GUI application (the power
+    // actions serve one too) has no display to blank.
+    auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    auto* x11 = gui ? gui->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (x11 == nullptr || x11->connection() == nullptr) return nullptr;
     return std::make_unique<X11DisplayBlanking>(x11->connection());
 }
