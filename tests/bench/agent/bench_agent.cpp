@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "tests/support/agent/agent_session.h"
+#include "tests/support/xserver/screen_probe.h"
 #include "tests/support/process/proc_stats.h"
 
 using namespace brev::test;
@@ -55,46 +56,6 @@ long long SwitchesBetween(const std::map<std::string, long long>& a, const std::
         total += before == a.end() ? n : n - before->second;
     }
     return total;
-}
-
-// One X connection kept open, reading a small part of the screen as fast
-// as the server answers: the first frame is seen within about a
-// millisecond of reaching the screen.
-class ScreenProbe {
-public:
-    ScreenProbe(const std::string& display, int x, int y, int width, int height)
-        : m_c(xcb_connect(display.c_str(), nullptr)), m_x(x), m_y(y), m_width(width), m_height(height) {
-        if (m_c && !xcb_connection_has_error(m_c)) m_root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
-    }
-    ~ScreenProbe() {
-        if (m_c) xcb_disconnect(m_c);
-    }
-    ScreenProbe(const ScreenProbe&) = delete;
-    ScreenProbe& operator=(const ScreenProbe&) = delete;
-
-    [[nodiscard]] std::string Read() const {
-        if (!m_root) return {};
-        xcb_get_image_reply_t* reply = xcb_get_image_reply(
-            m_c,
-            xcb_get_image(m_c, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, static_cast<int16_t>(m_x), static_cast<int16_t>(m_y),
-                          static_cast<uint16_t>(m_width), static_cast<uint16_t>(m_height), ~0u),
-            nullptr);
-        if (!reply) return {};
-        const auto* data = reinterpret_cast<const char*>(xcb_get_image_data(reply));
-        std::string pixels(data, static_cast<std::size_t>(xcb_get_image_data_length(reply)));
-        std::free(reply);
-        return pixels;
-    }
-
-private:
-    xcb_connection_t* m_c;
-    xcb_window_t m_root = 0;
-    int m_x, m_y, m_width, m_height;
-};
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? -1 : v[v.size() / 2];
 }
 
 double Percentile95(std::vector<double> v) {

@@ -1,0 +1,33 @@
+#pragma once
+// Reading a small part of a private X server's screen as fast as the server
+// answers, for benchmarks that time the first frame of a popup.
+
+#include <string>
+#include <vector>
+
+struct xcb_connection_t;
+
+namespace brev::test {
+
+// One X connection kept open: the first frame is seen within about a
+// millisecond of reaching the screen.
+class ScreenProbe {
+public:
+    ScreenProbe(const std::string& display, int x, int y, int width, int height);
+    ~ScreenProbe();
+    ScreenProbe(const ScreenProbe&) = delete;
+    ScreenProbe& operator=(const ScreenProbe&) = delete;
+
+    // The region's raw pixels; empty when the server cannot be asked.
+    [[nodiscard]] std::string Read() const;
+
+private:
+    xcb_connection_t* m_c;
+    unsigned m_root = 0;
+    int m_x, m_y, m_width, m_height;
+};
+
+// The middle value of `v` (the upper one of an even count); -1 when empty.
+double Median(std::vector<double> v);
+
+}  // namespace brev::test
