@@ -19,22 +19,11 @@
 
 #include "platform/gamma/display_gamma.h"
 #include "platform/gamma/gamma_resample.h"
+#include "platform/x11/xcb_handles.h"
 
 namespace brev {
 
 namespace {
-
-struct ConnectionDeleter {
-    void operator()(xcb_connection_t* c) const noexcept { xcb_disconnect(c); }
-};
-using Connection = std::unique_ptr<xcb_connection_t, ConnectionDeleter>;
-
-// Replies and errors are malloc'ed by xcb.
-struct FreeDeleter {
-    void operator()(void* p) const noexcept { std::free(p); }
-};
-template <class T>
-using Malloced = std::unique_ptr<T, FreeDeleter>;
 
 struct Crtc {
     xcb_randr_crtc_t id = XCB_NONE;
@@ -43,7 +32,7 @@ struct Crtc {
 
 class X11GammaDevice final : public IGammaDevice {
 public:
-    X11GammaDevice(Connection conn, xcb_window_t root, bool current)
+    X11GammaDevice(xcb::Connection conn, xcb_window_t root, bool current)
         : m_conn(std::move(conn)), m_root(root), m_current(current) {}
 
     BOOL GetRamp(GammaRamp& ramp) override;
@@ -56,7 +45,7 @@ private:
     [[nodiscard]] bool Broken() const { return xcb_connection_has_error(m_conn.get()) != 0; }
     [[nodiscard]] std::vector<xcb_randr_crtc_t> AllCrtcs(xcb_timestamp_t& configTime) const;
 
-    Connection m_conn;
+    xcb::Connection m_conn;
     xcb_window_t m_root = XCB_NONE;
     bool m_current = false;  // RandR 1.3: resources without probing the outputs
 };
@@ -64,14 +53,14 @@ private:
 std::vector<xcb_randr_crtc_t> X11GammaDevice::AllCrtcs(xcb_timestamp_t& configTime) const {
     xcb_connection_t* c = m_conn.get();
     if (m_current) {
-        const Malloced<xcb_randr_get_screen_resources_current_reply_t> r(xcb_randr_get_screen_resources_current_reply(
+        const xcb::Reply<xcb_randr_get_screen_resources_current_reply_t> r(xcb_randr_get_screen_resources_current_reply(
             c, xcb_randr_get_screen_resources_current(c, m_root), nullptr));
         if (!r) return {};
         configTime = r->config_timestamp;
         const xcb_randr_crtc_t* ids = xcb_randr_get_screen_resources_current_crtcs(r.get());
         return {ids, ids + xcb_randr_get_screen_resources_current_crtcs_length(r.get())};
     }
-    const Malloced<xcb_randr_get_screen_resources_reply_t> r(
+    const xcb::Reply<xcb_randr_get_screen_resources_reply_t> r(
         xcb_randr_get_screen_resources_reply(c, xcb_randr_get_screen_resources(c, m_root), nullptr));
     if (!r) return {};
     configTime = r->config_timestamp;
@@ -93,8 +82,8 @@ std::vector<Crtc> X11GammaDevice::Crtcs(bool activeOnly) const {
     std::vector<Crtc> out;
     for (std::size_t i = 0; i < ids.size(); ++i) {
         // Every reply is collected, so no error is left behind as an event.
-        const Malloced<xcb_randr_get_crtc_info_reply_t> info(xcb_randr_get_crtc_info_reply(c, infos[i], nullptr));
-        const Malloced<xcb_randr_get_crtc_gamma_size_reply_t> size(
+        const xcb::Reply<xcb_randr_get_crtc_info_reply_t> info(xcb_randr_get_crtc_info_reply(c, infos[i], nullptr));
+        const xcb::Reply<xcb_randr_get_crtc_gamma_size_reply_t> size(
             xcb_randr_get_crtc_gamma_size_reply(c, sizes[i], nullptr));
         if (!info || !size || size->size == 0) continue;
         if (activeOnly && info->mode == XCB_NONE) continue;
@@ -107,7 +96,7 @@ BOOL X11GammaDevice::GetRamp(GammaRamp& ramp) {
     const std::vector<Crtc> crtcs = Crtcs(true);
     if (crtcs.empty()) return FALSE;
     xcb_connection_t* c = m_conn.get();
-    const Malloced<xcb_randr_get_crtc_gamma_reply_t> r(
+    const xcb::Reply<xcb_randr_get_crtc_gamma_reply_t> r(
         xcb_randr_get_crtc_gamma_reply(c, xcb_randr_get_crtc_gamma(c, crtcs.front().id), nullptr));
     if (!r) return FALSE;
     const auto channel = [](const std::uint16_t* data, int length, std::array<WORD, kGammaRampEntries>& to) {
@@ -142,7 +131,7 @@ BOOL X11GammaDevice::SetRamp(const GammaRamp& ramp) {
     }
     bool ok = true;
     for (const xcb_void_cookie_t cookie : cookies) {
-        const Malloced<xcb_generic_error_t> error(xcb_request_check(c, cookie));
+        const xcb::Reply<xcb_generic_error_t> error(xcb_request_check(c, cookie));
         if (error) ok = false;
     }
     return ok && !Broken() ? TRUE : FALSE;
@@ -154,12 +143,12 @@ public:
 
     std::unique_ptr<IGammaDevice> Open() override {
         int screenNumber = 0;
-        Connection conn(xcb_connect(m_display.empty() ? nullptr : m_display.c_str(), &screenNumber));
+        xcb::Connection conn(xcb_connect(m_display.empty() ? nullptr : m_display.c_str(), &screenNumber));
         if (!conn || xcb_connection_has_error(conn.get())) return nullptr;
         xcb_connection_t* c = conn.get();
         const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_randr_id);
         if (!ext || !ext->present) return nullptr;
-        const Malloced<xcb_randr_query_version_reply_t> version(
+        const xcb::Reply<xcb_randr_query_version_reply_t> version(
             xcb_randr_query_version_reply(c, xcb_randr_query_version(c, 1, 3), nullptr));
         if (!version) return nullptr;
         const auto at_least = [&](std::uint32_t major, std::uint32_t minor) {

@@ -28,27 +28,16 @@
 
 #include "platform/hotkey/hotkeys.h"
 #include "platform/window/wnd.h"
+#include "platform/x11/xcb_handles.h"
 
 namespace brev {
 
 namespace {
 
-struct ConnectionDeleter {
-    void operator()(xcb_connection_t* c) const noexcept { xcb_disconnect(c); }
-};
-using Connection = std::unique_ptr<xcb_connection_t, ConnectionDeleter>;
-
 struct KeySymbolsDeleter {
     void operator()(xcb_key_symbols_t* s) const noexcept { xcb_key_symbols_free(s); }
 };
 using KeySymbols = std::unique_ptr<xcb_key_symbols_t, KeySymbolsDeleter>;
-
-// Replies, events, errors and keycode lists are malloc'ed by xcb.
-struct FreeDeleter {
-    void operator()(void* p) const noexcept { std::free(p); }
-};
-template <class T>
-using Malloced = std::unique_ptr<T, FreeDeleter>;
 
 class RefusingHotKeys final : public IHotKeys {
 public:
@@ -58,7 +47,7 @@ public:
 
 class X11HotKeys final : public IHotKeys {
 public:
-    X11HotKeys(Connection conn, xcb_window_t root);
+    X11HotKeys(xcb::Connection conn, xcb_window_t root);
     ~X11HotKeys() override;
     X11HotKeys(const X11HotKeys&) = delete;
     X11HotKeys& operator=(const X11HotKeys&) = delete;
@@ -87,7 +76,7 @@ private:
     void ReadEvents();
     void OnKeyPress(const xcb_key_press_event_t& ev);
 
-    Connection m_conn;
+    xcb::Connection m_conn;
     KeySymbols m_symbols;
     xcb_window_t m_root = XCB_NONE;
     std::uint16_t m_numLock = kXMod2Mask;
@@ -95,7 +84,7 @@ private:
     std::unique_ptr<QSocketNotifier> m_notifier;
 };
 
-X11HotKeys::X11HotKeys(Connection conn, xcb_window_t root)
+X11HotKeys::X11HotKeys(xcb::Connection conn, xcb_window_t root)
     : m_conn(std::move(conn)), m_symbols(xcb_key_symbols_alloc(m_conn.get())), m_root(root) {
     FindNumLock();
     m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(m_conn.get()), QSocketNotifier::Read);
@@ -112,7 +101,7 @@ X11HotKeys::~X11HotKeys() {
 std::vector<xcb_keycode_t> X11HotKeys::KeycodesFor(std::uint32_t keysym) {
     std::vector<xcb_keycode_t> out;
     if (!m_symbols) return out;
-    const Malloced<xcb_keycode_t> codes(xcb_key_symbols_get_keycode(m_symbols.get(), keysym));
+    const xcb::Reply<xcb_keycode_t> codes(xcb_key_symbols_get_keycode(m_symbols.get(), keysym));
     if (!codes) return out;
     for (const xcb_keycode_t* c = codes.get(); *c != XCB_NO_SYMBOL; ++c) {
         if (std::ranges::find(out, *c) == out.end()) out.push_back(*c);
@@ -148,7 +137,7 @@ bool X11HotKeys::Grab(const Registration& r) {
     bool ok = !cookies.empty();
     for (const xcb_void_cookie_t cookie : cookies) {
         // Every cookie is checked, so no error is left to arrive as an event.
-        if (Malloced<xcb_generic_error_t> error(xcb_request_check(m_conn.get(), cookie)); error) ok = false;
+        if (xcb::Reply<xcb_generic_error_t> error(xcb_request_check(m_conn.get(), cookie)); error) ok = false;
     }
     if (!ok) Ungrab(r);
     return ok && !Broken();
@@ -165,7 +154,7 @@ void X11HotKeys::Ungrab(const Registration& r) {
 void X11HotKeys::FindNumLock() {
     // Num Lock sits on Mod2 on every common keymap, but the keymap decides.
     const std::vector<xcb_keycode_t> numLockKeys = KeycodesFor(XK_Num_Lock);
-    const Malloced<xcb_get_modifier_mapping_reply_t> reply(
+    const xcb::Reply<xcb_get_modifier_mapping_reply_t> reply(
         xcb_get_modifier_mapping_reply(m_conn.get(), xcb_get_modifier_mapping(m_conn.get()), nullptr));
     if (!reply || numLockKeys.empty()) return;
     const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(reply.get());
@@ -210,7 +199,7 @@ BOOL X11HotKeys::UnregisterHotKey(HWND hwnd, int id) {
         // Wait until the server has done it: another program (or the next
         // registration of this one) may take the combination right after we
         // return, and a grab the server has not yet released refuses it.
-        Malloced<xcb_get_input_focus_reply_t> sync(
+        xcb::Reply<xcb_get_input_focus_reply_t> sync(
             xcb_get_input_focus_reply(m_conn.get(), xcb_get_input_focus(m_conn.get()), nullptr));
         ReadEvents();
     }
@@ -237,7 +226,7 @@ void X11HotKeys::RegrabAll() {
 
 void X11HotKeys::ReadEvents() {
     bool mappingChanged = false;
-    while (Malloced<xcb_generic_event_t> ev{xcb_poll_for_event(m_conn.get())}) {
+    while (xcb::Reply<xcb_generic_event_t> ev{xcb_poll_for_event(m_conn.get())}) {
         switch (ev->response_type & 0x7F) {
         case XCB_KEY_PRESS:
             OnKeyPress(*reinterpret_cast<const xcb_key_press_event_t*>(ev.get()));
@@ -283,7 +272,7 @@ bool IsWaylandSession() {
 
 std::unique_ptr<IHotKeys> CreateX11HotKeys(const std::string& display) {
     int screenNumber = 0;
-    Connection conn(xcb_connect(display.empty() ? nullptr : display.c_str(), &screenNumber));
+    xcb::Connection conn(xcb_connect(display.empty() ? nullptr : display.c_str(), &screenNumber));
     if (!conn || xcb_connection_has_error(conn.get())) return std::make_unique<RefusingHotKeys>();
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(conn.get()));
     for (int i = 0; i < screenNumber && it.rem; ++i) xcb_screen_next(&it);

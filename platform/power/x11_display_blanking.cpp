@@ -11,17 +11,11 @@
 #include <xcb/xcb.h>
 
 #include "platform/power/display_blanking.h"
+#include "platform/x11/xcb_handles.h"
 
 namespace brev {
 
 namespace {
-
-template <typename Reply>
-struct FreeReply {
-    void operator()(Reply* r) const { std::free(r); }
-};
-template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, FreeReply<Reply>>;
 
 class X11DisplayBlanking final : public IDisplayBlanking {
 public:
@@ -30,12 +24,12 @@ public:
     bool HasDpms() override {
         const xcb_query_extension_reply_t* ext = xcb_get_extension_data(m_c, &xcb_dpms_id);
         if (ext == nullptr || !ext->present) return false;
-        const ReplyPtr<xcb_dpms_capable_reply_t> capable(
+        const xcb::Reply<xcb_dpms_capable_reply_t> capable(
             xcb_dpms_capable_reply(m_c, xcb_dpms_capable(m_c), nullptr));
         return capable && capable->capable;
     }
     bool DpmsEnabled() override {
-        const ReplyPtr<xcb_dpms_info_reply_t> info(xcb_dpms_info_reply(m_c, xcb_dpms_info(m_c), nullptr));
+        const xcb::Reply<xcb_dpms_info_reply_t> info(xcb_dpms_info_reply(m_c, xcb_dpms_info(m_c), nullptr));
         return info && info->state;
     }
     void EnableDpms() override { xcb_dpms_enable(m_c); }

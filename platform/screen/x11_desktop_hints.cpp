@@ -9,20 +9,15 @@
 
 #include <QGuiApplication>
 #include <xcb/xcb.h>
+#include "platform/x11/xcb_handles.h"
 
 namespace brev {
 
 namespace {
 
-struct FreeDeleter {
-    void operator()(void* p) const noexcept { std::free(p); }
-};
-template <class T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
-
 // An existing atom, or XCB_ATOM_NONE while nobody has made one of that name.
 xcb_atom_t LookUpAtom(xcb_connection_t* c, const std::string& name) {
-    Reply<xcb_intern_atom_reply_t> r(
+    xcb::Reply<xcb_intern_atom_reply_t> r(
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, static_cast<std::uint16_t>(name.size()), name.c_str()), nullptr));
     return r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
@@ -34,7 +29,7 @@ xcb_get_property_cookie_t AskCardinals(xcb_connection_t* c, xcb_window_t w, xcb_
 
 // The 32-bit values of a property reply; empty when absent or of another format.
 std::vector<std::uint32_t> Values(xcb_connection_t* c, xcb_get_property_cookie_t cookie) {
-    Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(c, cookie, nullptr));
+    xcb::Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(c, cookie, nullptr));
     std::vector<std::uint32_t> out;
     if (!r || r->format != 32) return out;
     const int n = xcb_get_property_value_length(r.get()) / 4;
@@ -65,8 +60,8 @@ struct X11DesktopHints::Impl {
     std::optional<RECT> WindowRect(xcb_window_t w) const {
         const auto geoCookie = xcb_get_geometry(c, w);
         const auto posCookie = xcb_translate_coordinates(c, w, root, 0, 0);
-        Reply<xcb_get_geometry_reply_t> geo(xcb_get_geometry_reply(c, geoCookie, nullptr));
-        Reply<xcb_translate_coordinates_reply_t> pos(xcb_translate_coordinates_reply(c, posCookie, nullptr));
+        xcb::Reply<xcb_get_geometry_reply_t> geo(xcb_get_geometry_reply(c, geoCookie, nullptr));
+        xcb::Reply<xcb_translate_coordinates_reply_t> pos(xcb_translate_coordinates_reply(c, posCookie, nullptr));
         if (!geo || !pos) return std::nullopt;
         return RECT{pos->dst_x, pos->dst_y, pos->dst_x + geo->width, pos->dst_y + geo->height};
     }
@@ -99,7 +94,7 @@ std::vector<RECT> X11DesktopHints::StrutPanels() const {
     // The root's size now: the setup data keeps the size the server started with.
     const auto geoCookie = xcb_get_geometry(c, root);
     const std::vector<std::uint32_t> windows = Values(c, AskCardinals(c, root, clientList, XCB_ATOM_WINDOW, 4096));
-    Reply<xcb_get_geometry_reply_t> geo(xcb_get_geometry_reply(c, geoCookie, nullptr));
+    xcb::Reply<xcb_get_geometry_reply_t> geo(xcb_get_geometry_reply(c, geoCookie, nullptr));
     if (!geo || windows.empty() || geo->width == 0 || geo->height == 0) return panels;
     const LONG rootW = geo->width;
     const LONG rootH = geo->height;
@@ -141,7 +136,7 @@ std::optional<RECT> X11DesktopHints::TrayArea() const {
     xcb_connection_t* c = m_impl->c;
     const xcb_atom_t selection = m_impl->Atom("_NET_SYSTEM_TRAY_S0");
     if (selection == XCB_ATOM_NONE) return std::nullopt;
-    Reply<xcb_get_selection_owner_reply_t> owner(
+    xcb::Reply<xcb_get_selection_owner_reply_t> owner(
         xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr));
     if (!owner || owner->owner == XCB_WINDOW_NONE) return std::nullopt;
     const std::optional<RECT> r = m_impl->WindowRect(owner->owner);
@@ -149,7 +144,7 @@ std::optional<RECT> X11DesktopHints::TrayArea() const {
     // Many trays own the selection with a hidden helper window (1 × 1, or
     // placed off the screen): that tells nothing about where the tray is.
     const auto geoCookie = xcb_get_geometry(c, m_impl->root);
-    Reply<xcb_get_geometry_reply_t> root(xcb_get_geometry_reply(c, geoCookie, nullptr));
+    xcb::Reply<xcb_get_geometry_reply_t> root(xcb_get_geometry_reply(c, geoCookie, nullptr));
     const bool tiny = r->right - r->left <= 1 || r->bottom - r->top <= 1;
     const bool offScreen = !root || r->right <= 0 || r->bottom <= 0 || r->left >= root->width || r->top >= root->height;
     if (tiny || offScreen) return std::nullopt;

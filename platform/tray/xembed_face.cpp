@@ -31,6 +31,7 @@
 #include <QToolTip>
 
 #include "platform/tray/tray_face.h"
+#include "platform/x11/xcb_handles.h"
 
 namespace brev {
 
@@ -40,14 +41,8 @@ constexpr std::uint32_t kRequestDock = 0;
 constexpr std::uint32_t kXEmbedMapped = 1;
 constexpr int kDoubleClickSlop = 4;  // pixels the second press may stray
 
-struct FreeDeleter {
-    void operator()(void* p) const noexcept { std::free(p); }
-};
-template <class T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
-
 xcb_atom_t InternAtom(xcb_connection_t* c, const std::string& name) {
-    Reply<xcb_intern_atom_reply_t> r(
+    xcb::Reply<xcb_intern_atom_reply_t> r(
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(name.size()), name.c_str()), nullptr));
     return r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
@@ -117,7 +112,7 @@ public:
         xcb_create_gc(m_c, m_gc, m_window, 0, nullptr);
 
         // A tray that starts later announces itself on the root window.
-        Reply<xcb_get_window_attributes_reply_t> attrs(
+        xcb::Reply<xcb_get_window_attributes_reply_t> attrs(
             xcb_get_window_attributes_reply(m_c, xcb_get_window_attributes(m_c, m_root), nullptr));
         const std::uint32_t rootMask =
             (attrs ? attrs->your_event_mask : 0) | static_cast<std::uint32_t>(XCB_EVENT_MASK_STRUCTURE_NOTIFY);
@@ -192,7 +187,7 @@ public:
 
 private:
     void Dock() {
-        Reply<xcb_get_selection_owner_reply_t> owner(
+        xcb::Reply<xcb_get_selection_owner_reply_t> owner(
             xcb_get_selection_owner_reply(m_c, xcb_get_selection_owner(m_c, m_selection), nullptr));
         if (!owner || owner->owner == XCB_WINDOW_NONE) return;
         m_tray = owner->owner;
@@ -267,7 +262,7 @@ private:
     void Paint() {
         if (!m_window || m_width <= 0 || m_height <= 0) return;
         xcb_clear_area(m_c, 0, m_window, 0, 0, 0, 0);
-        Reply<xcb_get_image_reply_t> shot(xcb_get_image_reply(
+        xcb::Reply<xcb_get_image_reply_t> shot(xcb_get_image_reply(
             m_c,
             xcb_get_image(m_c, XCB_IMAGE_FORMAT_Z_PIXMAP, m_window, 0, 0, static_cast<std::uint16_t>(m_width),
                           static_cast<std::uint16_t>(m_height), ~0u),

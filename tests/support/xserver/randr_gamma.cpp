@@ -5,36 +5,27 @@
 
 #include <cstdlib>
 #include <memory>
+#include "platform/x11/xcb_handles.h"
 
 namespace brev::test {
 
 namespace {
 
-struct XcbDeleter {
-    void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
-};
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <class T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
-using Connection = std::unique_ptr<xcb_connection_t, XcbDeleter>;
-
-Connection Connect(const std::string& display) {
-    Connection c(xcb_connect(display.c_str(), nullptr));
+xcb::Connection Connect(const std::string& display) {
+    xcb::Connection c(xcb_connect(display.c_str(), nullptr));
     if (!c || xcb_connection_has_error(c.get())) return nullptr;
     return c;
 }
 
 std::vector<xcb_randr_crtc_t> ActiveCrtcs(xcb_connection_t* c) {
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    Reply<xcb_randr_get_screen_resources_reply_t> res(
+    xcb::Reply<xcb_randr_get_screen_resources_reply_t> res(
         xcb_randr_get_screen_resources_reply(c, xcb_randr_get_screen_resources(c, screen->root), nullptr));
     if (!res) return {};
     std::vector<xcb_randr_crtc_t> out;
     const xcb_randr_crtc_t* crtcs = xcb_randr_get_screen_resources_crtcs(res.get());
     for (int i = 0; i < xcb_randr_get_screen_resources_crtcs_length(res.get()); ++i) {
-        Reply<xcb_randr_get_crtc_info_reply_t> info(xcb_randr_get_crtc_info_reply(
+        xcb::Reply<xcb_randr_get_crtc_info_reply_t> info(xcb_randr_get_crtc_info_reply(
             c, xcb_randr_get_crtc_info(c, crtcs[i], res->config_timestamp), nullptr));
         if (info && info->mode != XCB_NONE) out.push_back(crtcs[i]);
     }
@@ -44,11 +35,11 @@ std::vector<xcb_randr_crtc_t> ActiveCrtcs(xcb_connection_t* c) {
 }  // namespace
 
 std::optional<std::vector<CrtcGamma>> ReadActiveCrtcGammas(const std::string& display) {
-    const Connection c = Connect(display);
+    const xcb::Connection c = Connect(display);
     if (!c) return std::nullopt;
     std::vector<CrtcGamma> out;
     for (const xcb_randr_crtc_t crtc : ActiveCrtcs(c.get())) {
-        Reply<xcb_randr_get_crtc_gamma_reply_t> g(
+        xcb::Reply<xcb_randr_get_crtc_gamma_reply_t> g(
             xcb_randr_get_crtc_gamma_reply(c.get(), xcb_randr_get_crtc_gamma(c.get(), crtc), nullptr));
         if (!g) return std::nullopt;
         const auto take = [](const std::uint16_t* data, int length) {
@@ -62,11 +53,11 @@ std::optional<std::vector<CrtcGamma>> ReadActiveCrtcGammas(const std::string& di
 }
 
 bool ResetCrtcGammas(const std::string& display) {
-    const Connection c = Connect(display);
+    const xcb::Connection c = Connect(display);
     if (!c) return false;
     bool ok = true;
     for (const xcb_randr_crtc_t crtc : ActiveCrtcs(c.get())) {
-        Reply<xcb_randr_get_crtc_gamma_size_reply_t> size(
+        xcb::Reply<xcb_randr_get_crtc_gamma_size_reply_t> size(
             xcb_randr_get_crtc_gamma_size_reply(c.get(), xcb_randr_get_crtc_gamma_size(c.get(), crtc), nullptr));
         if (!size || size->size == 0) {
             ok = false;
@@ -74,7 +65,7 @@ bool ResetCrtcGammas(const std::string& display) {
         }
         std::vector<std::uint16_t> ramp(size->size);
         for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<std::uint16_t>(i * 65536 / ramp.size());
-        Reply<xcb_generic_error_t> error(xcb_request_check(
+        xcb::Reply<xcb_generic_error_t> error(xcb_request_check(
             c.get(), xcb_randr_set_crtc_gamma_checked(c.get(), crtc, size->size, ramp.data(), ramp.data(), ramp.data())));
         if (error) ok = false;
     }

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include "platform/x11/xcb_handles.h"
 
 namespace brev::test {
 
@@ -47,13 +48,6 @@ int ReadDisplayNumber(int fd, std::chrono::milliseconds timeout) {
     const long number = std::strtol(text.c_str(), &end, 10);
     return end == text.c_str() ? -1 : static_cast<int>(number);
 }
-
-struct XcbDeleter {
-    void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
-};
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
 
 }  // namespace
 
@@ -131,14 +125,14 @@ XvfbServer::~XvfbServer() { m_process.Terminate(); }
 
 std::optional<RootImage> XvfbServer::Grab(int x, int y, int width, int height) const {
     if (!started() || width <= 0 || height <= 0) return std::nullopt;
-    std::unique_ptr<xcb_connection_t, XcbDeleter> c(xcb_connect(m_display.c_str(), nullptr));
+    xcb::Connection c(xcb_connect(m_display.c_str(), nullptr));
     if (!c || xcb_connection_has_error(c.get())) return std::nullopt;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c.get())).data;
     if (!screen) return std::nullopt;
     const auto cookie = xcb_get_image(c.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, static_cast<int16_t>(x),
                                       static_cast<int16_t>(y), static_cast<uint16_t>(width),
                                       static_cast<uint16_t>(height), ~0u);
-    std::unique_ptr<xcb_get_image_reply_t, FreeDeleter> reply(xcb_get_image_reply(c.get(), cookie, nullptr));
+    xcb::Reply<xcb_get_image_reply_t> reply(xcb_get_image_reply(c.get(), cookie, nullptr));
     if (!reply) return std::nullopt;
     const auto length = static_cast<std::size_t>(xcb_get_image_data_length(reply.get()));
     const std::uint8_t* data = xcb_get_image_data(reply.get());
