@@ -4,41 +4,24 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFileInfo>
 #include <QImage>
 
 #include <string>
 
 #include "agent/osd/brightness/bright_monitor.h"
 #include "agent/osd/brightness/fake_brightness_state.h"
-#include "agent/osd/fake_osd_host.h"
-#include "common/skin/fake_popup_host.h"
-#include "platform/layer/fake_layer.h"
-#include "platform/screen/screen.h"
-#include "platform/timer/manual_clock.h"
-#include "tests/support/images/test_images.h"
-#include "tests/support/process/temp_dir.h"
+#include "tests/support/osd/osd_rig.h"
 
 namespace brev::test {
 namespace {
 
-class BrightMonitorTest : public ::testing::Test {
+class BrightMonitorTest : public ::testing::Test, protected OsdRig<FakeBrightnessState> {
 protected:
     void SetUp() override {
-        QDir().mkpath(QString::fromStdString(dir.file("Skins")));
-        osd.skin.SetFilePath(dir.file("Skins/Test.ini").c_str());
-        state.settings.SetFilePath(dir.file("Settings.ini").c_str());
         Picture("back.png", Solid(120, 40, qRgba(10, 10, 40, 255)));
         Picture("strip.png", Strip(50, 6, 11));  // frame i is grey 10 × (i + 1)
         Picture("glass.png", Solid(120, 40, qRgba(255, 255, 255, 40)));
     }
-
-    void Picture(const std::string& name, const QImage& image) const {
-        image.save(QString::fromStdString(dir.file("Skins/" + name)), "PNG");
-    }
-    void WriteSkin(const std::string& text) const { WriteFile(dir.file("Skins/Test.ini"), text); }
-    void WriteSettings(const std::string& text) const { WriteFile(dir.file("Settings.ini"), text); }
 
     // What the meter shows now: the grey level of its only frame.
     int MeterFrame() const { return qRed(monitor.Meter().Surface().pixel(0, 0)); }
@@ -52,14 +35,6 @@ protected:
         return n;
     }
 
-    TempDir dir;
-    ManualClock clock;
-    FakePopupHost host;
-    FakeLayerFactory layers;
-    FakeScreen screen = FakeScreen::WithPanel(1024, 768, 0, 40);
-    SkinContext context{clock, host, layers, screen};
-    FakeOsdHost osd;
-    FakeBrightnessState state;
     CBrightMonitor monitor{context, osd, state};
 };
 
