@@ -10,7 +10,7 @@
 
 #include "agent/osd/brightness/bright_monitor.h"
 #include "agent/osd/brightness/fake_brightness_state.h"
-#include "tests/support/osd/osd_rig.h"
+#include "tests/support/popup/osd_rig.h"
 
 namespace brev::test {
 namespace {

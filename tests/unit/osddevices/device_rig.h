@@ -5,7 +5,7 @@
 #include <string>
 
 #include "agent/osd/devices/fake_device_state.h"
-#include "tests/support/osd/osd_rig.h"
+#include "tests/support/popup/osd_rig.h"
 
 namespace brev::test {
 

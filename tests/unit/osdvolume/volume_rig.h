@@ -3,7 +3,7 @@
 // the shared popup rig.
 
 #include "agent/osd/volume/fake_volume_state.h"
-#include "tests/support/osd/osd_rig.h"
+#include "tests/support/popup/osd_rig.h"
 
 namespace brev::test {
 
@@ -11,6 +11,6 @@ using VolumeRig = OsdRig<FakeVolumeState>;
 
 // Records are made in creation order; the newest one belongs to the window
 // created last.
-inline FakeLayerRecord& NewestLayer(VolumeRig& rig) { return *rig.layers.created.back(); }
+inline FakeLayerRecord& NewestLayer(VolumeRig& rig) { return rig.Layer(); }
 
 }  // namespace brev::test

@@ -1,7 +1,7 @@
 #pragma once
-// The fakes an agent popup needs in a unit test, wired together, plus a skin
-// folder the test writes its skin file and pictures into. `State` is the
-// popup family's fake state; its settings file lives in the same folder.
+// An agent popup's fakes in a unit test: the popup rig, the agent's host and
+// the popup family's fake `State`, plus a skin folder the test writes its
+// skin file and pictures into. The state's settings file lives beside it.
 
 #include <string>
 
@@ -10,27 +10,15 @@
 #include <QImage>
 
 #include "agent/osd/fake_osd_host.h"
-#include "common/skin/fake_popup_host.h"
-#include "common/skin/skin_dialog.h"
-#include "platform/layer/fake_layer.h"
-#include "platform/screen/screen.h"
-#include "platform/timer/manual_clock.h"
 #include "tests/support/images/test_images.h"
-#include "tests/support/process/temp_dir.h"
+#include "tests/support/popup/skin_rig.h"
 
 namespace brev::test {
 
 template <class State>
-struct OsdRig {
-    ManualClock clock;
-    FakePopupHost host;
-    FakeLayerFactory layers;
-    // 1024 × 768 with a 40 pixel panel along the bottom.
-    FakeScreen screen = FakeScreen::WithPanel(1024, 768, 0, 40);
-    SkinContext context{clock, host, layers, screen};
+struct OsdRig : SkinRig {
     FakeOsdHost osd;
     State state;
-    TempDir dir;
 
     OsdRig() {
         QDir().mkpath(QString::fromStdString(SkinsFolder()));
