@@ -19,6 +19,7 @@
 #include <QWindow>
 #include <xcb/xcb.h>
 
+#include "platform/layer/x11_picture.h"
 #include "platform/layer/x11_shape.h"
 
 namespace brev {
@@ -102,11 +103,32 @@ UINT VirtualKeyOf(const QKeyEvent& e) {
     return 0;
 }
 
+// The picture a layer shows: `surface` at `shown` / 255 over a clear
+// `size`, painted as the window's own pixels would be.
+void PaintSurface(QPainter& p, const QSize& size, const QImage& surface, int shown) {
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    if (!surface.isNull() && shown >= 255 && surface.size() == size) {
+        // The surface covers the window whole: a straight copy, the same
+        // pixels as clearing and blending it over the clear window.
+        p.drawImage(0, 0, surface);
+        return;
+    }
+    p.fillRect(QRect(QPoint(0, 0), size), Qt::transparent);
+    if (surface.isNull() || shown <= 0) return;
+    p.setOpacity(shown / 255.0);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.drawImage(0, 0, surface);
+}
+
 class LayerWidget final : public QWidget {
 public:
     explicit LayerWidget(LayerInput input) : m_input(input) {
         setAttribute(Qt::WA_TranslucentBackground);
         setAttribute(Qt::WA_NoSystemBackground);
+        // The X server draws the window from the pictures it keeps (see
+        // x11_picture.h); Qt's backing store is left out, so an expose asks
+        // this widget to draw rather than flushing a stale copy.
+        if (pictures) setAttribute(Qt::WA_PaintOnScreen);
         setAttribute(Qt::WA_ShowWithoutActivating);
         if (input != LayerInput::Controls) setAttribute(Qt::WA_X11DoNotAcceptFocus);
         else setFocusPolicy(Qt::ClickFocus);
@@ -126,6 +148,9 @@ public:
 
     QImage surface;
     int alpha = 0;
+    // Where the server draws the window; null where Qt paints it.
+    const std::unique_ptr<X11LayerPictures> pictures =
+        X11PicturesAvailable() ? std::make_unique<X11LayerPictures>() : nullptr;
     // Under a compositor the constant alpha is the window's opacity, which
     // the compositor applies: the surface is painted once, whole, and a fade
     // step costs one property change instead of a repaint and an upload.
@@ -150,22 +175,27 @@ public:
     std::function<void(const LayerKeyEvent&)> keys;
     [[nodiscard]] LayerInput Input() const { return m_input; }
 
+    // The alpha the window's own pixels carry: under a compositor it is the
+    // window's opacity instead.
+    [[nodiscard]] int PaintedAlpha() const { return alphaByOpacity ? 255 : alpha; }
+
+    // Has the server draw the window as it should look now; the window Qt
+    // shows in, which a change of stacking flags makes anew.
+    void DrawOnServer() {
+        if (surface.isNull() || windowHandle() == nullptr) return;
+        pictures->Show(windowHandle()->winId(), surface, PaintedAlpha());
+    }
+
+    QPaintEngine* paintEngine() const override { return pictures ? nullptr : QWidget::paintEngine(); }
+
 protected:
     void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        const int shown = alphaByOpacity ? 255 : alpha;
-        if (!surface.isNull() && shown >= 255 && surface.size() == size()) {
-            // The surface covers the window whole: a straight copy, the same
-            // pixels as clearing and blending it over the clear window.
-            p.drawImage(0, 0, surface);
+        if (pictures) {
+            DrawOnServer();
             return;
         }
-        p.fillRect(rect(), Qt::transparent);
-        if (surface.isNull() || shown <= 0) return;
-        p.setOpacity(shown / 255.0);
-        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        p.drawImage(0, 0, surface);
+        QPainter p(this);
+        PaintSurface(p, size(), surface, PaintedAlpha());
     }
     void mouseMoveEvent(QMouseEvent* e) override { Report(LayerMouseEvent::Move, e, 0); }
     void mousePressEvent(QMouseEvent* e) override {
@@ -259,7 +289,7 @@ public:
         w.alpha = alpha;
         if (changed) m_shapedEmpty = !Shape();
         if (!Showable()) {
-            w.hide();
+            Hide();
             return;
         }
         if (w.size() != surface.size()) w.resize(surface.size());
@@ -272,7 +302,12 @@ public:
         if (!w.isVisible() && w.wanted) ShowWindow();
         // Only a new picture, or a change of how the alpha is applied, needs
         // painting when the compositor applies the alpha.
-        if (!w.alphaByOpacity || changed || !wasByOpacity) w.update();
+        if (w.alphaByOpacity && !changed && wasByOpacity) return;
+        if (!w.pictures) {
+            w.update();
+        } else if (w.isVisible()) {
+            w.DrawOnServer();  // one request now rather than a paint event later
+        }
     }
 
     void Move(int x, int y) override { m_widget->move(x, y); }
@@ -283,6 +318,8 @@ public:
         const Qt::WindowFlags want = w.FlagsFor(mode);
         if (w.windowFlags() != want) {
             const bool shown = w.isVisible();
+            // The native window goes, and the server's picture on it.
+            if (w.pictures) w.pictures->ForgetWindow();
             w.setWindowFlags(want);  // hides the window on the way
             if (shown) ShowWindow();
         }
@@ -299,7 +336,7 @@ public:
     void SetVisible(bool visible) override {
         LayerWidget& w = *m_widget;
         w.wanted = visible;
-        if (!visible) w.hide();
+        if (!visible) Hide();
         else if (Showable()) ShowWindow();
     }
 
@@ -370,12 +407,21 @@ public:
 
     void Flush() override {
         if (m_widget->isVisible()) m_widget->repaint();
+        if (m_widget->pictures) FlushX11Requests();
     }
 
     [[nodiscard]] QImage Snapshot() const override {
         const LayerWidget& w = *m_widget;
         if (w.surface.isNull()) return {};
-        QImage painted = m_widget->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImage painted;
+        if (w.pictures) {
+            // The server's pixels are not Qt's to grab: the same picture, painted here.
+            painted = QImage(w.size(), QImage::Format_ARGB32_Premultiplied);
+            QPainter p(&painted);
+            PaintSurface(p, w.size(), w.surface, w.PaintedAlpha());
+        } else {
+            painted = m_widget->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        }
         if (!w.alphaByOpacity) return painted;
         // What the compositor shows: the painted window at its opacity.
         QImage shown(painted.size(), QImage::Format_ARGB32_Premultiplied);
@@ -451,6 +497,13 @@ private:
         m_cutWindow = window;
         m_sentCut = m_cut;
         m_cutSent = true;
+    }
+
+    // Off the screen it keeps only its latest picture on the server.
+    void Hide() {
+        LayerWidget& w = *m_widget;
+        w.hide();
+        if (w.pictures) w.pictures->KeepOnlyLatest();
     }
 
     // A composited layer stays mapped at alpha 0, as the popups expect; without
