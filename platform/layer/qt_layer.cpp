@@ -299,14 +299,18 @@ public:
         } else if (wasByOpacity) {
             w.setWindowOpacity(1.0);
         }
-        if (!w.isVisible() && w.wanted) ShowWindow();
+        const bool wasShown = w.isVisible();
+        if (!wasShown && w.wanted) ShowWindow();
         // Only a new picture, or a change of how the alpha is applied, needs
         // painting when the compositor applies the alpha.
         if (w.alphaByOpacity && !changed && wasByOpacity) return;
-        if (!w.pictures) {
+        if (w.pictures && wasShown) {
+            w.DrawOnServer();  // a fade step, a frame: one request now
+        } else {
+            // A window just shown is drawn from the event loop, as Qt paints:
+            // a move made by the caller in the meantime (a popup rendered,
+            // then placed) is then made before anything is drawn.
             w.update();
-        } else if (w.isVisible()) {
-            w.DrawOnServer();  // one request now rather than a paint event later
         }
     }
 

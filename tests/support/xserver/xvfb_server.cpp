@@ -108,8 +108,10 @@ XvfbServer::XvfbServer(int width, int height, XServerKind kind) : m_width(width)
         const std::vector<std::string> command = DummyXorgCommand(writeEnd.fd);
         m_process = ChildProcess(command, {}, m_configDir->file("stderr.log"));
     } else {
-        m_process = ChildProcess({"Xvfb", "-displayfd", std::to_string(writeEnd.fd), "-screen", "0", screen,
-                                  "-nolisten", "tcp", "-noreset"});
+        std::vector<std::string> command{"Xvfb", "-displayfd", std::to_string(writeEnd.fd), "-screen", "0", screen,
+                                         "-nolisten", "tcp", "-noreset"};
+        if (kind == XServerKind::XvfbWithoutComposite) command.insert(command.end(), {"-extension", "Composite"});
+        m_process = ChildProcess(command);
     }
     writeEnd.Close();
     if (!m_process.started()) return;

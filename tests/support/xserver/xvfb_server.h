@@ -30,6 +30,9 @@ struct RootImage {
 
 enum class XServerKind {
     Xvfb,
+    // Xvfb without the Composite extension: no 32-bit visual, so a window
+    // keeps no pixels of its own and what another covered must be drawn again.
+    XvfbWithoutComposite,
     DummyXorg,  // Xorg with the dummy driver: one monitor, gamma ramps kept
 };
 
