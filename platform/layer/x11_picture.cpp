@@ -1,13 +1,14 @@
 #include "platform/layer/x11_picture.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <utility>
 #include <vector>
 
 #include <QGuiApplication>
 #include <xcb/render.h>
 #include <xcb/xcb.h>
+
+#include "platform/x11/xcb_handles.h"
 
 namespace brev {
 
@@ -57,29 +58,26 @@ ServerFormats AskServer(xcb_connection_t* c) {
     const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_render_id);
     if (ext == nullptr || ext->present == 0 || !Depth32MatchesImages(c)) return f;
     // Solid fills came with version 0.10.
-    xcb_render_query_version_reply_t* version =
-        xcb_render_query_version_reply(c, xcb_render_query_version(c, 0, 11), nullptr);
-    const bool recent = version && (version->major_version > 0 || version->minor_version >= 10);
-    std::free(version);
-    if (!recent) return f;
-    xcb_render_query_pict_formats_reply_t* formats =
-        xcb_render_query_pict_formats_reply(c, xcb_render_query_pict_formats(c), nullptr);
-    if (formats == nullptr) return f;
-    for (auto it = xcb_render_query_pict_formats_formats_iterator(formats); it.rem > 0;
+    const xcb::Reply<xcb_render_query_version_reply_t> version{
+        xcb_render_query_version_reply(c, xcb_render_query_version(c, 0, 11), nullptr)};
+    if (!version || (version->major_version == 0 && version->minor_version < 10)) return f;
+    const xcb::Reply<xcb_render_query_pict_formats_reply_t> formats{
+        xcb_render_query_pict_formats_reply(c, xcb_render_query_pict_formats(c), nullptr)};
+    if (!formats) return f;
+    for (auto it = xcb_render_query_pict_formats_formats_iterator(formats.get()); it.rem > 0;
          xcb_render_pictforminfo_next(&it)) {
         if (IsArgb32(*it.data)) {
             f.argb32 = it.data->id;
             break;
         }
     }
-    for (auto s = xcb_render_query_pict_formats_screens_iterator(formats); s.rem > 0; xcb_render_pictscreen_next(&s)) {
+    for (auto s = xcb_render_query_pict_formats_screens_iterator(formats.get()); s.rem > 0; xcb_render_pictscreen_next(&s)) {
         for (auto d = xcb_render_pictscreen_depths_iterator(s.data); d.rem > 0; xcb_render_pictdepth_next(&d)) {
             for (auto v = xcb_render_pictdepth_visuals_iterator(d.data); v.rem > 0; xcb_render_pictvisual_next(&v)) {
                 f.visuals.emplace_back(v.data->visual, v.data->format);
             }
         }
     }
-    std::free(formats);
     f.usable = f.argb32 != 0;
     return f;
 }
@@ -229,11 +227,10 @@ struct X11LayerPictures::State {
         windowPicture.Reset();
         window = 0;
         const auto xid = static_cast<xcb_window_t>(target);
-        xcb_get_window_attributes_reply_t* attributes =
-            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, xid), nullptr);
-        if (attributes == nullptr) return XCB_NONE;  // no such window (any more)
+        const xcb::Reply<xcb_get_window_attributes_reply_t> attributes{
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, xid), nullptr)};
+        if (!attributes) return XCB_NONE;  // no such window (any more)
         const xcb_visualid_t visual = attributes->visual;
-        std::free(attributes);
         const auto& visuals = Formats().visuals;
         const auto match = std::find_if(visuals.begin(), visuals.end(), [visual](const auto& v) { return v.first == visual; });
         if (match == visuals.end()) return XCB_NONE;

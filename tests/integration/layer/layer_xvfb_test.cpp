@@ -24,6 +24,7 @@
 
 #include "platform/layer/qt_layer.h"
 #include "platform/layer/x11_picture.h"
+#include "platform/x11/xcb_handles.h"
 #include "tests/support/process/child_process.h"
 #include "tests/support/process/temp_dir.h"
 #include "tests/support/xserver/xvfb_server.h"
@@ -251,7 +252,8 @@ TEST_F(LayerOnXTest, ALayerUncoveredByAnotherWindowIsDrawnAgain) {
     layer->Push(surface, 166);
     ASSERT_TRUE(ShowsUnblended(surface, 166));
 
-    xcb_connection_t* other = xcb_connect(g_server->display().c_str(), nullptr);
+    const xcb::Connection connection{xcb_connect(g_server->display().c_str(), nullptr)};
+    xcb_connection_t* other = connection.get();
     ASSERT_EQ(xcb_connection_has_error(other), 0);
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(other)).data;
     const xcb_window_t cover = xcb_generate_id(other);
@@ -271,7 +273,6 @@ TEST_F(LayerOnXTest, ALayerUncoveredByAnotherWindowIsDrawnAgain) {
     xcb_unmap_window(other, cover);
     xcb_destroy_window(other, cover);
     xcb_flush(other);
-    xcb_disconnect(other);
     EXPECT_TRUE(ShowsUnblended(surface, 166));
 }
 
