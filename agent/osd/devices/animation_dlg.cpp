@@ -3,11 +3,23 @@
 #include "agent/osd/skin_keys.h"
 #include "agent/osd/skin_path.h"
 #include "agent/osd/skin_values.h"
+#include "common/ini/ini.h"
 #include "common/settings/settings.h"
 
 namespace brev {
 
-void CAnimationDlg::LoadAnimation(const CIni& skin, const char* section, const CIni& settings, int zOrder) {
+CAnimationDlg::CAnimationDlg(const SkinContext& context, IOsdHost& osd, IDeviceState& state, CWnd* owner)
+    : CSkinDialog(context, owner), m_osd(osd), m_state(state), m_glass(context, osd, this) {}
+
+BOOL CAnimationDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    SendMessage(WM_OSD_RELOAD);
+    return TRUE;
+}
+
+void CAnimationDlg::LoadAnimation(const char* section) {
+    const CIni& skin = m_osd.Skin();
+    const CIni& settings = m_state.Settings();
     if (const auto mode = skin::ParseAnimation(skin.ReadString(section, skin::kAnimation, "")))
         SetFrames(skin.ReadInt(section, skin::kFrames, skin::kFramesDefault), *mode);
     SetFlip("");
@@ -20,8 +32,14 @@ void CAnimationDlg::LoadAnimation(const CIni& skin, const char* section, const C
     SetFade(settings.ReadInt(kSectionSettings, kFadeSpeed, agent_default::kFadeSpeed),
             settings.ReadInt(kSectionSettings, kAlpha, agent_default::kAlpha),
             settings.ReadInt(kSectionSettings, kShowTime, agent_default::kShowTime));
-    ApplyZOrder(zOrder);
+    ApplyZOrder(m_osd.SetWinPos());
     RenderFrame(FrameOffset(0));
+    m_glass.FollowSkin();
+}
+
+void CAnimationDlg::OnHandleDestroying() {
+    m_glass.DestroyWindow();
+    CSkinDialog::OnHandleDestroying();
 }
 
 }  // namespace brev

@@ -15,18 +15,10 @@ BEGIN_MESSAGE_MAP(CDisplayOffMeter, CSkinDialog)
 END_MESSAGE_MAP()
 
 CDisplayOffMeter::CDisplayOffMeter(const SkinContext& context, IOsdHost& osd, IDeviceState& state, CWnd* owner)
-    : CAnimationDlg(context, owner), m_osd(osd), m_state(state), m_glass(context, osd, this) {}
-
-BOOL CDisplayOffMeter::OnInitDialog() {
-    CDialog::OnInitDialog();
-    SendMessage(WM_OSD_RELOAD);
-    return TRUE;
-}
+    : CAnimationDlg(context, osd, state, owner) {}
 
 LRESULT CDisplayOffMeter::OnOsdReload(WPARAM, LPARAM) {
-    const CIni& skin = m_osd.Skin();
-    LoadAnimation(skin, skin::kPowerState, m_state.Settings(), m_osd.SetWinPos());
-    m_glass.FollowSkin();
+    LoadAnimation(skin::kPowerState);
     return 0;
 }
 
@@ -92,8 +84,7 @@ void CDisplayOffMeter::OnHandleDestroying() {
     KillTimer(TIMER_COUNTDOWN);
     m_nElapsed = 0;
     m_state.SetCountdown(true);
-    m_glass.DestroyWindow();
-    CSkinDialog::OnHandleDestroying();
+    CAnimationDlg::OnHandleDestroying();
 }
 
 }  // namespace brev

@@ -2,16 +2,11 @@
 // CDisplayOffMeter: the power-action countdown, laid over the hardware
 // background in power mode. Its strip advances from the first picture
 // towards the last while the count runs; at the end the agent performs the
-// chosen power action, unless Escape cancelled the count first. It owns the
-// glass the skin may lay over it.
+// chosen power action, unless Escape cancelled the count first.
 
 #include <cstdint>
 
 #include "agent/osd/devices/animation_dlg.h"
-#include "agent/osd/devices/device_state.h"
-#include "agent/osd/glass_dlg.h"
-#include "agent/osd/osd_host.h"
-#include "common/skin/skin_dialog.h"
 
 namespace brev {
 
@@ -29,10 +24,7 @@ public:
 
     CDisplayOffMeter(const SkinContext& context, IOsdHost& osd, IDeviceState& state, CWnd* owner);
 
-    BOOL OnInitDialog() override;
-
     [[nodiscard]] int Elapsed() const { return m_nElapsed; }
-    [[nodiscard]] const CGlassDlg& Glass() const { return m_glass; }
 
     DECLARE_MESSAGE_MAP()
 
@@ -50,12 +42,9 @@ private:
     // The count is over, by its end or by Escape.
     void EndCount();
 
-    IOsdHost& m_osd;
-    IDeviceState& m_state;
     int m_nElapsed = 0;
     std::uint64_t m_paceStartMs = 0;
     std::uint64_t m_nPacedTicks = 0;
-    CGlassDlg m_glass;
 };
 
 }  // namespace brev

@@ -1,7 +1,6 @@
 #include "agent/osd/devices/usb_meter_dlg.h"
 
 #include "agent/osd/skin_keys.h"
-#include "common/ini/ini.h"
 
 namespace brev {
 
@@ -12,19 +11,10 @@ BEGIN_MESSAGE_MAP(CUsbMeterDlg, CSkinDialog)
 END_MESSAGE_MAP()
 
 CUsbMeterDlg::CUsbMeterDlg(const SkinContext& context, IOsdHost& osd, IDeviceState& state, CWnd* owner)
-    : CAnimationDlg(context, owner), m_osd(osd), m_state(state), m_glass(context, osd, this) {}
-
-BOOL CUsbMeterDlg::OnInitDialog() {
-    CDialog::OnInitDialog();
-    SendMessage(WM_OSD_RELOAD);
-    return TRUE;
-}
+    : CAnimationDlg(context, osd, state, owner) {}
 
 LRESULT CUsbMeterDlg::OnOsdReload(WPARAM, LPARAM) {
-    const CIni& skin = m_osd.Skin();
-    const char* section = m_state.DeviceMode() ? skin::kDeviceState : skin::kPowerState;
-    LoadAnimation(skin, section, m_state.Settings(), m_osd.SetWinPos());
-    m_glass.FollowSkin();
+    LoadAnimation(m_state.DeviceMode() ? skin::kDeviceState : skin::kPowerState);
     return 0;
 }
 
@@ -50,11 +40,6 @@ void CUsbMeterDlg::AnimationStep() {
         m_bAnimating = false;
         m_nAnimation = 0;
     }
-}
-
-void CUsbMeterDlg::OnHandleDestroying() {
-    m_glass.DestroyWindow();
-    CSkinDialog::OnHandleDestroying();
 }
 
 }  // namespace brev

@@ -2,14 +2,9 @@
 // CUsbMeterDlg: the animation over the hardware background. Every timer
 // message of its window (the fade and stay ticks included) moves the
 // animation one percent on, so the picture runs while the popup is up and
-// goes on where it stopped at the next event. It owns the glass the skin may
-// lay over it.
+// goes on where it stopped at the next event.
 
 #include "agent/osd/devices/animation_dlg.h"
-#include "agent/osd/devices/device_state.h"
-#include "agent/osd/glass_dlg.h"
-#include "agent/osd/osd_host.h"
-#include "common/skin/skin_dialog.h"
 
 namespace brev {
 
@@ -23,11 +18,8 @@ public:
 
     CUsbMeterDlg(const SkinContext& context, IOsdHost& osd, IDeviceState& state, CWnd* owner);
 
-    BOOL OnInitDialog() override;
-
     [[nodiscard]] int AnimationCounter() const { return m_nAnimation; }
     [[nodiscard]] bool Animating() const { return m_bAnimating; }
-    [[nodiscard]] const CGlassDlg& Glass() const { return m_glass; }
 
     DECLARE_MESSAGE_MAP()
 
@@ -35,16 +27,12 @@ protected:
     LRESULT OnOsdReload(WPARAM, LPARAM);
     LRESULT OnOsdNotify(WPARAM, LPARAM);
     void OnTimer(UINT_PTR id);
-    void OnHandleDestroying() override;
 
 private:
     void AnimationStep();
 
-    IOsdHost& m_osd;
-    IDeviceState& m_state;
     int m_nAnimation = 0;
     bool m_bAnimating = true;
-    CGlassDlg m_glass;
 };
 
 }  // namespace brev
