@@ -45,10 +45,7 @@ struct AgentIntegrationTest : ::testing::Test {
     }
 
     // The bottom-right corner where "BottomRight" puts a Nocturne popup.
-    QImage Corner() const {
-        return s.ScreenRegion(AgentSession::kWidth - kBackWidth, AgentSession::kHeight - kBackHeight, kBackWidth,
-                              kBackHeight);
-    }
+    QImage Corner() const { return s.BottomRight(kBackWidth, kBackHeight); }
     // Most of the picture's opaque pixels on screen: the text and the meter
     // drawn over it account for the rest.
     bool Shows(const std::string& picture) const {

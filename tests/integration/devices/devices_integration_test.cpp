@@ -64,13 +64,9 @@ struct DevicesIntegrationTest : ::testing::Test {
         return name + ".done";
     }
 
-    QImage Corner() const {
-        return s.ScreenRegion(AgentSession::kWidth - kBackWidth, AgentSession::kHeight - kBackHeight, kBackWidth,
-                              kBackHeight);
-    }
+    QImage Corner() const { return s.BottomRight(kBackWidth, kBackHeight); }
     double Share(const std::string& picture) const {
-        const QImage corner = Corner();
-        return corner.isNull() ? 0.0 : AgentSession::MatchShare(corner, AgentSession::SkinPicture(picture));
+        return AgentSession::MatchShare(Corner(), AgentSession::SkinPicture(picture));
     }
     // The hardware picture rather than the volume one: both are the same
     // dark tile, so the device picture must match clearly better.

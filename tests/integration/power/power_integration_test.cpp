@@ -81,13 +81,9 @@ struct PowerIntegrationTest : ::testing::Test {
     bool Key(const std::string& key) const {
         return RunProgram({"xdotool", "key", key}, {{"DISPLAY", s.x.display()}}) == 0;
     }
-    QImage Corner() const {
-        return s.ScreenRegion(AgentSession::kWidth - kBackWidth, AgentSession::kHeight - kBackHeight, kBackWidth,
-                              kBackHeight);
-    }
+    QImage Corner() const { return s.BottomRight(kBackWidth, kBackHeight); }
     double Share(const std::string& picture) const {
-        const QImage corner = Corner();
-        return corner.isNull() ? 0.0 : AgentSession::MatchShare(corner, AgentSession::SkinPicture(picture));
+        return AgentSession::MatchShare(Corner(), AgentSession::SkinPicture(picture));
     }
     bool CornerEmpty() const {
         const QImage now = Corner();

@@ -175,6 +175,10 @@ QImage AgentSession::MeterSkinPicture(const std::string& relative) {
         .convertToFormat(QImage::Format_ARGB32);
 }
 
+QImage AgentSession::BottomRight(int width, int height) const {
+    return ScreenRegion(kWidth - width, kHeight - height, width, height);
+}
+
 double AgentSession::MatchShare(const QImage& screen, const QImage& picture) {
     if (screen.size() != picture.size()) return 0.0;
     int opaque = 0;

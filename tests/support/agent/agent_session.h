@@ -52,6 +52,8 @@ public:
 
     // The screen region where a popup of the given skin picture stands.
     [[nodiscard]] QImage ScreenRegion(int x, int y, int width, int height) const;
+    // The screen's bottom-right corner, where a popup placed there stands.
+    [[nodiscard]] QImage BottomRight(int width, int height) const;
     [[nodiscard]] static QImage SkinPicture(const std::string& relative);
     // The text a user reads in `region` (a line of a popup), as OCR reads
     // it from the picture scaled up three times; empty when it reads nothing.
@@ -59,7 +61,8 @@ public:
     // A picture of the shipped meter skins, relative to "Meter Skins".
     [[nodiscard]] static QImage MeterSkinPicture(const std::string& relative);
     // How many pixels of `screen` equal the opaque pixels of `picture`
-    // (within a small tolerance), as a share of the picture's opaque pixels.
+    // (within a small tolerance), as a share of the picture's opaque pixels;
+    // 0 for a region of another size (or none).
     [[nodiscard]] static double MatchShare(const QImage& screen, const QImage& picture);
 
     XvfbServer x;
