@@ -19,9 +19,17 @@ namespace {
 constexpr std::size_t kKeptBytes = 2 * 1024 * 1024;
 constexpr std::size_t kKeptCount = 64;
 
+// The application's connection, looked up once per application: asking
+// Qt's native interface at every fade step costs more than the step's requests.
 xcb_connection_t* Connection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
+    static const QGuiApplication* app = nullptr;
+    static xcb_connection_t* connection = nullptr;
+    if (app != qGuiApp) {
+        app = qGuiApp;
+        auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        connection = x11 ? x11->connection() : nullptr;
+    }
+    return connection;
 }
 
 // What the server offers, asked once per connection.

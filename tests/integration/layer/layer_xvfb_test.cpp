@@ -39,6 +39,8 @@ XvfbServer* g_server = nullptr;
 // without it, whose windows are plain and must be drawn again when uncovered.
 #ifdef BREV_LAYER_TEST_WITHOUT_COMPOSITE
 constexpr XServerKind kServerKind = XServerKind::XvfbWithoutComposite;
+// The tests' own names in the list, beside those of the other server.
+#define LayerOnXTest LayerOnPlainXTest
 #else
 constexpr XServerKind kServerKind = XServerKind::Xvfb;
 #endif
