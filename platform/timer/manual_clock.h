@@ -1,15 +1,16 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
+#include "platform/timer/timer_queue.h"
 #include "platform/timer/timer_service.h"
 
 namespace brev {
 
 // A clock that moves only when told to. Timers fire in order of their due
 // time (ties in the order they were started), each on the caller's thread,
-// so a test can walk a fade cycle one tick at a time.
+// so a test can walk a fade cycle one tick at a time. The due times follow
+// the same rules as on the event loop (timer_queue.h).
 class ManualClock final : public ITimerService {
 public:
     void Start(TimerKey key, UINT intervalMs, Callback fire) override;
@@ -21,24 +22,13 @@ public:
     void Advance(std::uint64_t ms);
     // Moves to the next due timer and fires it; FALSE when no timer runs.
     BOOL FireNext();
-    [[nodiscard]] bool IsRunning(TimerKey key) const;
-    [[nodiscard]] UINT IntervalOf(TimerKey key) const;  // 0 when not running
-    [[nodiscard]] std::size_t RunningCount() const { return m_timers.size(); }
+    [[nodiscard]] bool IsRunning(TimerKey key) const { return m_queue.IsRunning(key); }
+    [[nodiscard]] UINT IntervalOf(TimerKey key) const { return m_queue.IntervalOf(key); }  // 0 when not running
+    [[nodiscard]] std::size_t RunningCount() const { return m_queue.Count(); }
 
 private:
-    struct Entry {
-        TimerKey key;
-        UINT interval = 0;
-        std::uint64_t due = 0;
-        std::uint64_t generation = 0;  // tells a replaced timer from its successor
-        Callback fire;
-    };
-    Entry* NextDue();
-    void FireEntry(Entry& e);
-
-    std::vector<Entry> m_timers;
+    TimerQueue m_queue;
     std::uint64_t m_now = 0;
-    std::uint64_t m_generation = 0;
 };
 
 }  // namespace brev

@@ -3,18 +3,62 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
-#include <map>
+#include <limits>
+#include <optional>
 #include <utility>
+
+#include "platform/timer/timer_queue.h"
 
 namespace brev {
 
-namespace {
-using Key = std::pair<HWND, UINT_PTR>;
-}
-
+// One single-shot QTimer, always aimed at the earliest due time of the
+// queue: timers due together run in one pass of the event loop, which wakes
+// once for them all.
 struct QtTimerService::Impl {
-    std::map<Key, std::unique_ptr<QTimer>> timers;
+    TimerQueue queue;
     QElapsedTimer clock;
+    std::unique_ptr<QTimer> wake;
+    std::optional<std::uint64_t> armedFor;
+
+    [[nodiscard]] std::uint64_t NowMs() const { return static_cast<std::uint64_t>(clock.elapsed()); }
+
+    void Aim() {
+        const std::optional<std::uint64_t> next = queue.NextDue();
+        if (!next) {
+            if (wake) wake->stop();
+            armedFor.reset();
+            return;
+        }
+        if (wake && armedFor == next && wake->isActive()) return;
+        if (!wake) {
+            // Made on first use, so it belongs to the thread that runs the timers.
+            wake = std::make_unique<QTimer>();
+            wake->setSingleShot(true);
+            wake->setTimerType(Qt::PreciseTimer);
+            QObject::connect(wake.get(), &QTimer::timeout, wake.get(), [this] { Fire(); });
+        }
+        // Rounded up, so the wake never comes before the due time it is for.
+        const qint64 nowNs = clock.nsecsElapsed();
+        const qint64 dueNs = static_cast<qint64>(*next) * 1000000;
+        const qint64 waitMs = dueNs > nowNs ? (dueNs - nowNs + 999999) / 1000000 : 0;
+        wake->start(static_cast<int>(std::min<qint64>(waitMs, std::numeric_limits<int>::max())));
+        armedFor = next;
+    }
+
+    void Fire() {
+        armedFor.reset();
+        // One moment for the whole pass: a timer fires at most once in it even
+        // when its callbacks take longer than its period, so the loop still
+        // paints and reads input between passes.
+        const std::uint64_t now = NowMs();
+        while (ITimerService::Callback fire = queue.TakeDue(now)) {
+            // Aimed before each callback: one that runs a nested event loop
+            // (a modal dialog) leaves the other timers running meanwhile.
+            Aim();
+            fire();
+        }
+        Aim();
+    }
 };
 
 QtTimerService::QtTimerService() : m_impl(std::make_unique<Impl>()) { m_impl->clock.start(); }
@@ -22,38 +66,21 @@ QtTimerService::QtTimerService() : m_impl(std::make_unique<Impl>()) { m_impl->cl
 QtTimerService::~QtTimerService() = default;
 
 void QtTimerService::Start(TimerKey key, UINT intervalMs, Callback fire) {
-    auto& slot = m_impl->timers[{key.hwnd, key.id}];
-    // A fresh QTimer rather than restarting the old one: the old callback may
-    // be the one running right now, and it must not be destroyed under itself.
-    if (slot) {
-        slot->stop();
-        slot.release()->deleteLater();
-    }
-    slot = std::make_unique<QTimer>();
-    slot->setTimerType(Qt::PreciseTimer);
-    slot->setInterval(static_cast<int>(intervalMs));
-    QObject::connect(slot.get(), &QTimer::timeout, slot.get(), std::move(fire));
-    slot->start();
+    m_impl->queue.Start(key, intervalMs, std::move(fire), m_impl->NowMs());
+    m_impl->Aim();
 }
 
 BOOL QtTimerService::Stop(TimerKey key) {
-    auto it = m_impl->timers.find({key.hwnd, key.id});
-    if (it == m_impl->timers.end()) return FALSE;
-    it->second->stop();
-    it->second.release()->deleteLater();
-    m_impl->timers.erase(it);
-    return TRUE;
+    const BOOL stopped = m_impl->queue.Stop(key);
+    if (stopped) m_impl->Aim();
+    return stopped;
 }
 
 void QtTimerService::StopAll(HWND hwnd) {
-    auto it = m_impl->timers.lower_bound({hwnd, 0});
-    while (it != m_impl->timers.end() && it->first.first == hwnd) {
-        it->second->stop();
-        it->second.release()->deleteLater();
-        it = m_impl->timers.erase(it);
-    }
+    m_impl->queue.StopAll(hwnd);
+    m_impl->Aim();
 }
 
-std::uint64_t QtTimerService::NowMs() const { return static_cast<std::uint64_t>(m_impl->clock.elapsed()); }
+std::uint64_t QtTimerService::NowMs() const { return m_impl->NowMs(); }
 
 }  // namespace brev

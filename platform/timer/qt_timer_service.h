@@ -6,7 +6,8 @@
 
 namespace brev {
 
-// Timers on the Qt event loop of the thread that starts them.
+// Timers on the Qt event loop of the thread that first starts one; a service
+// serves one thread.
 class QtTimerService final : public ITimerService {
 public:
     QtTimerService();

@@ -20,7 +20,11 @@ public:
     virtual ~ITimerService() = default;
 
     // Starts timer `key` firing every `intervalMs` on the calling thread; a
-    // timer already running under the same key is replaced, its phase reset.
+    // timer already running under the same key is replaced. The first tick
+    // comes one period from now; for a period of up to 100 ms it may instead
+    // come on the ticks of a running timer whose period is a multiple or a
+    // divisor of this one, at most half the shorter period early or late
+    // (timer_queue.h), so related timers wake the program once.
     virtual void Start(TimerKey key, UINT intervalMs, Callback fire) = 0;
     // Returns FALSE when no timer runs under `key`.
     virtual BOOL Stop(TimerKey key) = 0;

@@ -3,6 +3,8 @@
 // meter following the volume-display flag on a 50 ms tick.
 
 #include <algorithm>
+#include <cstddef>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +130,49 @@ TEST_F(VolumeDisplayTest, RepeatedStepsHoldTheDisplayAndThePeakLeavesWithTheBack
     EXPECT_TRUE(monitor.IsIdle());
     EXPECT_TRUE(meter.IsIdle());
     EXPECT_TRUE(peak_.IsIdle());
+}
+
+TEST_F(VolumeDisplayTest, TheBackgroundAndTheMeterShownApartStepOnTheSameTicksEachWithItsWholeFade) {
+    rig.WriteSkin(kFullSkin);
+    ASSERT_TRUE(monitor.Create());
+    ASSERT_TRUE(meter.Create());
+    const FakeLayerRecord& back = *rig.layers.created[0];
+    const FakeLayerRecord& bar = *rig.layers.created[1];
+    rig.clock.Advance(100);
+    rig.state.volume = 40;
+    rig.host.volumeDisplayed = TRUE;
+    monitor.SendMessage(WM_OSD_VOLUME);
+    // The meter's notice comes 3 ms later, as when the background's first
+    // picture takes that long to go out.
+    rig.clock.Advance(3);
+    meter.SendMessage(WM_OSD_NOTIFY);
+    const std::size_t backFrom = back.pushes.size() - 1;
+    const std::size_t barFrom = bar.pushes.size() - 1;
+
+    // When each layer takes a new alpha from here on, 1 ms at a time.
+    std::vector<std::uint64_t> backTimes, barTimes;
+    for (std::size_t b = back.pushes.size(), m = bar.pushes.size(); rig.clock.NowMs() < 5000;) {
+        rig.clock.Advance(1);
+        if (back.pushes.size() != b) backTimes.push_back(rig.clock.NowMs());
+        if (bar.pushes.size() != m) barTimes.push_back(rig.clock.NowMs());
+        b = back.pushes.size();
+        m = bar.pushes.size();
+    }
+    EXPECT_EQ(barTimes, backTimes) << "one wake-up serves both layers";
+    ASSERT_FALSE(backTimes.empty());
+    EXPECT_EQ(backTimes.front(), 110u) << "the background's own 10 ms tick; the meter's came 3 ms early";
+
+    // Each still goes through the whole fade of the defaults: 0 to 230 by
+    // 10, the stay at 240, 240 down to 10 by 10, and 0.
+    std::vector<int> fade;
+    for (int a = 0; a <= 230; a += 10) fade.push_back(a);
+    for (int i = 0; i < 18; ++i) fade.push_back(240);
+    for (int a = 240; a >= 10; a -= 10) fade.push_back(a);
+    fade.push_back(0);
+    const std::vector<int> backAlphas = back.Alphas();
+    const std::vector<int> barAlphas = bar.Alphas();
+    EXPECT_EQ(std::vector<int>(backAlphas.begin() + static_cast<std::ptrdiff_t>(backFrom), backAlphas.end()), fade);
+    EXPECT_EQ(std::vector<int>(barAlphas.begin() + static_cast<std::ptrdiff_t>(barFrom), barAlphas.end()), fade);
 }
 
 TEST_F(VolumeDisplayTest, BackgroundAloneFadesInAndOutWithoutText) {
