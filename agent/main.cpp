@@ -29,6 +29,7 @@
 #include "platform/sound/sound_player.h"
 #include "platform/timer/qt_timer_service.h"
 #include "platform/tray/tray_icon.h"
+#include "platform/x11/flush_before_wait.h"
 
 int main(int argc, char** argv) {
     if (brev::AnswerVersionRequest(argc, argv, brev::ProgramName())) return 0;
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     if (!userChoseShm) ::setenv("QT_XCB_NO_MITSHM", "1", 1);
     QApplication qtApp(argc, argv);
     if (!userChoseShm) ::unsetenv("QT_XCB_NO_MITSHM");
+    brev::FlushX11BeforeEachWait();
     // The agent lives in the tray: closing a message box must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
     const std::string folder = brev::ProgramFolder();

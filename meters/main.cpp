@@ -23,6 +23,7 @@
 #include "platform/shell/url_opener.h"
 #include "platform/signals/exit_signals.h"
 #include "platform/timer/qt_timer_service.h"
+#include "platform/x11/flush_before_wait.h"
 
 int main(int argc, char** argv) {
     if (brev::AnswerVersionRequest(argc, argv, brev::ProgramName())) return 0;
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     const bool userChoseShm = std::getenv("QT_XCB_NO_MITSHM") != nullptr;
     if (!userChoseShm) ::setenv("QT_XCB_NO_MITSHM", "1", 1);
     QApplication qtApp(argc, argv);
+    brev::FlushX11BeforeEachWait();
     if (!userChoseShm) ::unsetenv("QT_XCB_NO_MITSHM");
     // Message boxes come and go; the meters end only when their window does.
     QApplication::setQuitOnLastWindowClosed(false);

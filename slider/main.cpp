@@ -13,6 +13,7 @@
 #include "platform/process/program_path.h"
 #include "platform/screen/qt_screen.h"
 #include "platform/timer/qt_timer_service.h"
+#include "platform/x11/flush_before_wait.h"
 #include "slider/brev_volume_app.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
     }
     QApplication qtApp(argc, argv);
+    brev::FlushX11BeforeEachWait();
     // The run ends with the background window's fade, not with a closed box.
     QApplication::setQuitOnLastWindowClosed(false);
 
