@@ -183,7 +183,7 @@ public:
     // shows in, which a change of stacking flags makes anew.
     void DrawOnServer() {
         if (surface.isNull() || windowHandle() == nullptr) return;
-        pictures->Show(windowHandle()->winId(), surface, PaintedAlpha());
+        pictures->Show(windowHandle()->winId(), surface, PaintedAlpha(), windowHandle()->devicePixelRatio());
     }
 
     QPaintEngine* paintEngine() const override { return pictures ? nullptr : QWidget::paintEngine(); }
@@ -496,10 +496,13 @@ private:
         w.winId();
         QWindow* handle = w.windowHandle();
         const WId window = handle ? handle->winId() : w.winId();
-        if (m_cutSent && m_cutWindow == window && m_sentCut == m_cut) return;
-        SetX11Shape(window, m_cut);
+        // The cut is in the surface's pixels; a scaled screen has more.
+        const qreal scale = handle ? handle->devicePixelRatio() : 1.0;
+        if (m_cutSent && m_cutWindow == window && m_sentCut == m_cut && m_sentScale == scale) return;
+        SetX11Shape(window, m_cut, scale);
         m_cutWindow = window;
         m_sentCut = m_cut;
+        m_sentScale = scale;
         m_cutSent = true;
     }
 
@@ -542,6 +545,7 @@ private:
     const bool m_serverCut = X11ShapeAvailable();
     QRegion m_cut;
     QRegion m_sentCut;
+    qreal m_sentScale = 1.0;
     WId m_cutWindow = 0;
     bool m_cutSent = false;
     // Window opacity reaches a compositor only on X11; elsewhere (offscreen,

@@ -1,6 +1,7 @@
 #include "platform/layer/x11_picture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -144,6 +145,7 @@ ServerResource Picture(xcb_connection_t* c, std::uint32_t id) { return {c, id, &
 struct KeptSurface {
     qint64 key = 0;
     std::size_t bytes = 0;
+    double scale = 1.0;  // the transform its picture has: device pixels per pixel
     ServerResource pixmap;
     ServerResource picture;
 };
@@ -214,19 +216,19 @@ struct X11LayerPictures::State {
         keptBytes = bytes;
     }
 
-    // The surface's picture on the server, uploaded when first met.
-    xcb_render_picture_t SurfacePicture(const QImage& surface, xcb_drawable_t onScreenOf) {
+    // The surface on the server, uploaded when first met.
+    KeptSurface& SurfacePicture(const QImage& surface, xcb_drawable_t onScreenOf) {
         const qint64 key = surface.cacheKey();
         const auto it = std::find_if(kept.begin(), kept.end(), [key](const KeptSurface& k) { return k.key == key; });
         if (it != kept.end()) {
             std::rotate(it, it + 1, kept.end());
-            return kept.back().picture.id();
+            return kept.back();
         }
         kept.push_back(Upload(c, Formats(), onScreenOf, surface));
         keptBytes += kept.back().bytes;
         ++uploads;
         Evict();
-        return kept.back().picture.id();
+        return kept.back();
     }
 
     // The picture drawing onto `target`, made anew when the window is.
@@ -261,13 +263,26 @@ X11LayerPictures::~X11LayerPictures() {
     m->windowPicture.Abandon();
 }
 
-void X11LayerPictures::Show(WId window, const QImage& surface, int alpha) {
+void X11LayerPictures::Show(WId window, const QImage& surface, int alpha, double scale) {
     if (m->c == nullptr || window == 0 || surface.isNull() || !Formats().usable || Connection() != m->c) return;
+    if (!(scale > 0.0)) scale = 1.0;
     const xcb_render_picture_t target = m->WindowPicture(window);
     if (target == XCB_NONE) return;
-    const xcb_render_picture_t source = m->SurfacePicture(surface, static_cast<xcb_drawable_t>(window));
-    const auto width = static_cast<std::uint16_t>(surface.width());
-    const auto height = static_cast<std::uint16_t>(surface.height());
+    KeptSurface& kept = m->SurfacePicture(surface, static_cast<xcb_drawable_t>(window));
+    const xcb_render_picture_t source = kept.picture.id();
+    if (kept.scale != scale) {
+        // On a scaled screen the window has more device pixels than the
+        // picture: the picture is read through a transform from the window's
+        // pixels to its own, each of its pixels drawn as a block, as Qt
+        // draws a picture on such a screen.
+        const auto fixed = [](double v) { return static_cast<xcb_render_fixed_t>(std::lround(v * 65536.0)); };
+        const xcb_render_fixed_t inverse = fixed(1.0 / scale);
+        xcb_render_set_picture_transform(m->c, source,
+                                         xcb_render_transform_t{inverse, 0, 0, 0, inverse, 0, 0, 0, fixed(1.0)});
+        kept.scale = scale;
+    }
+    const auto width = static_cast<std::uint16_t>(std::ceil(surface.width() * scale));
+    const auto height = static_cast<std::uint16_t>(std::ceil(surface.height() * scale));
     const int a = std::clamp(alpha, 0, 255);
     if (a == 255) {
         xcb_render_composite(m->c, XCB_RENDER_PICT_OP_SRC, source, XCB_NONE, target, 0, 0, 0, 0, 0, 0, width, height);

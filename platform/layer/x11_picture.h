@@ -35,10 +35,12 @@ public:
     X11LayerPictures& operator=(const X11LayerPictures&) = delete;
 
     // Replaces what `window` shows with `surface` (premultiplied ARGB), every
-    // pixel scaled by `alpha` / 255 (0 to 255), from its top-left corner.
-    // The surface is uploaded when first met; the latest ones are kept.
-    // Sent at once, with whatever was written before it; no answer awaited.
-    void Show(WId window, const QImage& surface, int alpha);
+    // pixel scaled by `alpha` / 255 (0 to 255), from its top-left corner;
+    // `scale` device pixels to a picture pixel (the window's device pixel
+    // ratio). The surface is uploaded when first met; the latest ones are
+    // kept. Sent at once, with whatever was written before it; no answer
+    // awaited.
+    void Show(WId window, const QImage& surface, int alpha, double scale = 1.0);
 
     // Keeps only the latest surface on the server: a layer gone from the
     // screen may come back with it, hardly with the others.

@@ -1,5 +1,6 @@
 #include "platform/layer/x11_shape.h"
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -29,7 +30,8 @@ bool X11ShapeAvailable() {
     return available;
 }
 
-void SetX11Shape(WId window, const QRegion& region) {
+void SetX11Shape(WId window, const QRegion& region, double scale) {
+    if (!(scale > 0.0)) scale = 1.0;
     xcb_connection_t* c = Connection();
     if (c == nullptr || window == 0) return;
     const auto xid = static_cast<xcb_window_t>(window);
@@ -39,8 +41,13 @@ void SetX11Shape(WId window, const QRegion& region) {
         std::vector<xcb_rectangle_t> rects;
         rects.reserve(static_cast<std::size_t>(region.rectCount()));
         for (const QRect& r : region) {
-            rects.push_back({static_cast<std::int16_t>(r.x()), static_cast<std::int16_t>(r.y()),
-                             static_cast<std::uint16_t>(r.width()), static_cast<std::uint16_t>(r.height())});
+            // Outward to whole device pixels: on a scaled screen a pixel is a block.
+            const auto left = static_cast<int>(std::floor(r.x() * scale));
+            const auto top = static_cast<int>(std::floor(r.y() * scale));
+            const auto right = static_cast<int>(std::ceil((r.x() + r.width()) * scale));
+            const auto bottom = static_cast<int>(std::ceil((r.y() + r.height()) * scale));
+            rects.push_back({static_cast<std::int16_t>(left), static_cast<std::int16_t>(top),
+                             static_cast<std::uint16_t>(right - left), static_cast<std::uint16_t>(bottom - top)});
         }
         xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, xid, 0, 0,
                              static_cast<std::uint32_t>(rects.size()), rects.data());

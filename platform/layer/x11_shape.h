@@ -16,8 +16,9 @@ namespace brev {
 // extension; otherwise the cut stays with Qt.
 bool X11ShapeAvailable();
 
-// Cuts `window` to `region`; an empty region removes the cut. Sent without
-// waiting for an answer.
-void SetX11Shape(WId window, const QRegion& region);
+// Cuts `window` to `region`, given in the window's own pixels and brought to
+// device pixels by `scale` (its device pixel ratio); an empty region removes
+// the cut. Sent without waiting for an answer.
+void SetX11Shape(WId window, const QRegion& region, double scale = 1.0);
 
 }  // namespace brev

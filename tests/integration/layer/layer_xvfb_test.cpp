@@ -34,22 +34,32 @@ namespace {
 
 XvfbServer* g_server = nullptr;
 
-// Built twice: on a server with the Composite extension, whose translucent
-// windows are 32 bits deep and keep their pixels while covered, and on one
-// without it, whose windows are plain and must be drawn again when uncovered.
+// Built three times: on a server with the Composite extension, whose
+// translucent windows are 32 bits deep and keep their pixels while covered;
+// on one without it, whose windows are plain and must be drawn again when
+// uncovered; and with Qt scaling the screen by 2, where a picture's pixel
+// is a block of 2 × 2 device pixels. Each has its tests' own names.
 #ifdef BREV_LAYER_TEST_WITHOUT_COMPOSITE
 constexpr XServerKind kServerKind = XServerKind::XvfbWithoutComposite;
-// The tests' own names in the list, beside those of the other server.
 #define LayerOnXTest LayerOnPlainXTest
 #else
 constexpr XServerKind kServerKind = XServerKind::Xvfb;
+#endif
+#ifdef BREV_LAYER_TEST_SCALE
+constexpr int kScale = BREV_LAYER_TEST_SCALE;
+#define LayerOnXTest LayerOnScaledXTest
+#else
+constexpr int kScale = 1;
 #endif
 
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
 constexpr QRgb kBelow = qRgb(0x33, 0x66, 0x99);  // the window beneath every layer
-constexpr int kLayerX = 120;
+constexpr int kLayerX = 120;  // where the layers stand, in Qt's pixels
 constexpr int kLayerY = 100;
+// The same on the screen, in device pixels.
+constexpr int kScreenX = kLayerX * kScale;
+constexpr int kScreenY = kLayerY * kScale;
 
 // An ordinary window of one colour beneath the layers.
 class Below final : public QWidget {
@@ -110,16 +120,17 @@ QRgb Blended(QRgb premultiplied, int alpha) {
 }
 
 // Pixels of the screen at the layer that differ from `expected` (by more than
-// `tolerance` in any channel), with a description of the first.
+// `tolerance` in any channel), with a description of the first. On a scaled
+// screen each of the surface's pixels is a block of device pixels.
 int WrongPixels(const QImage& surface, const std::function<std::uint32_t(QRgb)>& expected, int tolerance,
                 std::string* first) {
-    const auto shot = g_server->Grab(kLayerX, kLayerY, surface.width(), surface.height());
+    const auto shot = g_server->Grab(kScreenX, kScreenY, surface.width() * kScale, surface.height() * kScale);
     if (!shot) return -1;
     int wrong = 0;
-    for (int y = 0; y < surface.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(surface.constScanLine(y));
-        for (int x = 0; x < surface.width(); ++x) {
-            const std::uint32_t want = expected(row[x]);
+    for (int y = 0; y < surface.height() * kScale; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(surface.constScanLine(y / kScale));
+        for (int x = 0; x < surface.width() * kScale; ++x) {
+            const std::uint32_t want = expected(row[x / kScale]);
             const std::uint32_t got = shot->At(x, y);
             const auto off = [&](int shift) {
                 return std::abs(static_cast<int>((want >> shift) & 0xFF) - static_cast<int>((got >> shift) & 0xFF));
@@ -142,7 +153,7 @@ protected:
         ASSERT_NE(g_server, nullptr);
         ASSERT_TRUE(g_server->started()) << "Xvfb did not start";
         below.show();
-        ASSERT_TRUE(Pump([&] { return g_server->PixelAt(kLayerX, kLayerY) == Rgb(kBelow); }))
+        ASSERT_TRUE(Pump([&] { return g_server->PixelAt(kScreenX, kScreenY) == Rgb(kBelow); }))
             << "the window below never showed";
     }
 
@@ -260,18 +271,18 @@ TEST_F(LayerOnXTest, ALayerUncoveredByAnotherWindowIsDrawnAgain) {
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(other)).data;
     const xcb_window_t cover = xcb_generate_id(other);
     const std::uint32_t values[] = {0x00FF00u, 1};  // green, override-redirect: over everything
-    xcb_create_window(other, XCB_COPY_FROM_PARENT, cover, screen->root, kLayerX - 10, kLayerY - 10, 200, 100, 0,
+    xcb_create_window(other, XCB_COPY_FROM_PARENT, cover, screen->root, kScreenX - 10, kScreenY - 10, 200, 100, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT,
                       values);
     xcb_map_window(other, cover);
     xcb_flush(other);
-    EXPECT_TRUE(Pump([&] { return g_server->PixelAt(kLayerX + 5, kLayerY + 5) == 0x00FF00u; }))
+    EXPECT_TRUE(Pump([&] { return g_server->PixelAt(kScreenX + 5, kScreenY + 5) == 0x00FF00u; }))
         << "the covering window never showed";
     // Moved over part of it, then away.
-    const std::uint32_t place[] = {static_cast<std::uint32_t>(kLayerX + 45), static_cast<std::uint32_t>(kLayerY + 10)};
+    const std::uint32_t place[] = {static_cast<std::uint32_t>(kScreenX + 45), static_cast<std::uint32_t>(kScreenY + 10)};
     xcb_configure_window(other, cover, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
     xcb_flush(other);
-    EXPECT_TRUE(Pump([&] { return g_server->PixelAt(kLayerX + 50, kLayerY + 15) == 0x00FF00u; }));
+    EXPECT_TRUE(Pump([&] { return g_server->PixelAt(kScreenX + 50, kScreenY + 15) == 0x00FF00u; }));
     xcb_unmap_window(other, cover);
     xcb_destroy_window(other, cover);
     xcb_flush(other);
@@ -298,23 +309,25 @@ TEST_F(LayerOnXTest, TheServerKeepsEachPictureOnceAndOnlyTheLatestOnes) {
     window.show();
     ASSERT_TRUE(Pump([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }));
     const WId id = window.windowHandle()->winId();
+    const double scale = window.windowHandle()->devicePixelRatio();
+    EXPECT_EQ(scale, kScale);
 
     X11LayerPictures pictures;
     const QImage red = Bands(qRgb(220, 0, 0));
     const QImage green = Bands(qRgb(0, 210, 0));
-    pictures.Show(id, red, 255);
-    pictures.Show(id, green, 255);
-    pictures.Show(id, red, 128);
+    pictures.Show(id, red, 255, scale);
+    pictures.Show(id, green, 255, scale);
+    pictures.Show(id, red, 128, scale);
     EXPECT_EQ(pictures.Uploads(), 2u);  // red met again: not sent again
     EXPECT_TRUE(ShowsUnblended(red, 128, false));
     // A copy has pixels of its own, so it goes up too.
-    pictures.Show(id, red.copy(), 255);
+    pictures.Show(id, red.copy(), 255, scale);
     EXPECT_EQ(pictures.Uploads(), 3u);
 
     // Many small pictures: the oldest go, the count stays bounded.
     std::vector<QImage> frames;
     for (int i = 0; i < 100; ++i) frames.push_back(Bands(qRgb(i, 2 * i, 0)));
-    for (const QImage& f : frames) pictures.Show(id, f, 255);
+    for (const QImage& f : frames) pictures.Show(id, f, 255, scale);
     EXPECT_LE(pictures.KeptCount(), 64u);
     EXPECT_TRUE(ShowsUnblended(frames.back(), 255, false));
     // Large ones: the bytes stay bounded, the latest is kept whatever its size.
@@ -322,21 +335,21 @@ TEST_F(LayerOnXTest, TheServerKeepsEachPictureOnceAndOnlyTheLatestOnes) {
     for (int i = 0; i < 3; ++i) {
         QImage b = big.copy();
         b.fill(qRgba(0, 0, 100 + i, 255));
-        pictures.Show(id, b, 255);
+        pictures.Show(id, b, 255, scale);
     }
     EXPECT_EQ(pictures.KeptCount(), 1u);
     EXPECT_EQ(pictures.KeptBytes(), static_cast<std::size_t>(big.sizeInBytes()));
-    pictures.Show(id, red, 255);  // the big one goes, over the bound with it
+    pictures.Show(id, red, 255, scale);  // the big one goes, over the bound with it
     EXPECT_EQ(pictures.KeptCount(), 1u);
-    pictures.Show(id, green, 255);
-    pictures.Show(id, red, 255);
+    pictures.Show(id, green, 255, scale);
+    pictures.Show(id, red, 255, scale);
     EXPECT_EQ(pictures.KeptCount(), 2u);
     // Gone from the screen: only the latest stays, and it needs no upload.
     pictures.KeepOnlyLatest();
     EXPECT_EQ(pictures.KeptCount(), 1u);
     EXPECT_EQ(pictures.KeptBytes(), static_cast<std::size_t>(red.sizeInBytes()));
     const std::uint64_t before = pictures.Uploads();
-    pictures.Show(id, red, 255);
+    pictures.Show(id, red, 255, scale);
     EXPECT_EQ(pictures.Uploads(), before);
     EXPECT_TRUE(ShowsUnblended(red, 255, false));
 }
@@ -430,6 +443,8 @@ int main(int argc, char** argv) {
     if (listing) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     } else {
+        // Qt's pixels twice the device's, as on a screen of 192 dots an inch.
+        if (brev::test::kScale != 1) ::setenv("QT_SCALE_FACTOR", std::to_string(brev::test::kScale).c_str(), 1);
         server = std::make_unique<brev::test::XvfbServer>(brev::test::kScreenWidth, brev::test::kScreenHeight,
                                                           brev::test::kServerKind);
         if (server->started()) {
