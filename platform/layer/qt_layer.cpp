@@ -20,6 +20,7 @@
 #include <xcb/xcb.h>
 
 #include "platform/layer/x11_picture.h"
+#include "platform/layer/x11_property_events.h"
 #include "platform/layer/x11_shape.h"
 
 namespace brev {
@@ -362,6 +363,7 @@ public:
             if (!m_focusable) {
                 w.windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, false);
                 m_focusable = true;
+                QuietProperties(true);  // the flags set the window's events anew
             }
             w.raise();
             w.windowHandle()->requestActivate();
@@ -405,6 +407,7 @@ public:
         }
         if (m_focusable && m_widget->windowHandle()) {
             m_widget->windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, true);
+            QuietProperties(true);
         }
         m_focusable = false;
     }
@@ -506,6 +509,18 @@ private:
         m_cutSent = true;
     }
 
+    // The window Qt shows in hears nothing of its own property changes (see
+    // x11_property_events.h): asked once per native window, or again after
+    // Qt set its events anew (`again`).
+    void QuietProperties(bool again) {
+        QWindow* handle = m_widget->windowHandle();
+        if (!m_opacityWorks || handle == nullptr) return;  // X11 only
+        const WId window = handle->winId();
+        if (window == m_quietWindow && !again) return;
+        StopPropertyEvents(window);
+        m_quietWindow = window;
+    }
+
     // Off the screen it keeps only its latest picture on the server.
     void Hide() {
         LayerWidget& w = *m_widget;
@@ -529,6 +544,7 @@ private:
         }
         w.show();
         SendCut();  // in case showing made the native window anew
+        QuietProperties(false);
         w.RaiseOwned();
     }
 
@@ -546,6 +562,7 @@ private:
     QRegion m_cut;
     QRegion m_sentCut;
     qreal m_sentScale = 1.0;
+    WId m_quietWindow = 0;  // the native window last made deaf to its properties
     WId m_cutWindow = 0;
     bool m_cutSent = false;
     // Window opacity reaches a compositor only on X11; elsewhere (offscreen,
