@@ -10,6 +10,10 @@
 //   guarded by a leaf mutex (held for a push or a swap, never across a call
 //   out) and an eventfd that wakes the pulse thread. The pulse thread does
 //   all libpulse work.
+// - The level metering runs on a connection of its own that no thread waits
+//   on (pulse_peak_tap.h): the pulse thread makes it and drops it, and each
+//   peak read takes in what the server sent since the last one, under a leaf
+//   lock held only for a pump that never waits.
 // - Setters write the value they asked for into the cache at once, so a read
 //   right after a write sees it. While such writes are in flight, sink
 //   reports from the server are not copied into the cache (they may predate
@@ -34,6 +38,7 @@
 #include <vector>
 
 #include "platform/audio/endpoint.h"
+#include "platform/audio/pulse_peak_tap.h"
 #include "platform/audio/volume_scale.h"
 
 namespace brev::audio {
@@ -47,6 +52,11 @@ constexpr uint32_t kPeakRate = 20;
 // not wake for audio.
 constexpr std::int64_t kPeakIdleMs = 1000;
 constexpr pa_usec_t kPeakIdleCheckUs = 500 * PA_USEC_PER_MSEC;
+// While the metering connects, this thread takes in the server's answers at
+// this pace, so the first peak is there within a read or two; once the stream
+// runs, the readers take the peaks in themselves.
+constexpr pa_usec_t kTapSetupStepUs = 2 * PA_USEC_PER_MSEC;
+constexpr std::int64_t kTapSetupLimitMs = 5000;
 constexpr pa_usec_t kFirstRetryUs = 250 * PA_USEC_PER_MSEC;
 constexpr pa_usec_t kMaxRetryUs = 2000 * PA_USEC_PER_MSEC;
 // How long Initialize waits for the first report of the sink.
@@ -75,16 +85,6 @@ struct ContextDeleter {
 };
 using ContextPtr = std::unique_ptr<pa_context, ContextDeleter>;
 
-struct StreamDeleter {
-    void operator()(pa_stream* s) const {
-        pa_stream_set_read_callback(s, nullptr, nullptr);
-        pa_stream_set_state_callback(s, nullptr, nullptr);
-        pa_stream_set_suspended_callback(s, nullptr, nullptr);
-        if (PA_STREAM_IS_GOOD(pa_stream_get_state(s))) pa_stream_disconnect(s);
-        pa_stream_unref(s);
-    }
-};
-using StreamPtr = std::unique_ptr<pa_stream, StreamDeleter>;
 
 // Operations are fire-and-forget here; their callbacks carry the result.
 void Drop(pa_operation* op) {
@@ -196,8 +196,9 @@ public:
     ~Core() {
         // The thread goes first, then what it used, in reverse order of use.
         if (m_mainloop) pa_threaded_mainloop_stop(m_mainloop.get());
-        m_peakStream.reset();
+        m_tap.reset();
         m_context.reset();
+        m_tapSetupTimer.Reset();
         m_idleTimer.Reset();
         m_retryTimer.Reset();
         m_wakeEvent = IoEvent();
@@ -237,9 +238,7 @@ private:
     static void OnAck(pa_context* c, int success, void* self);
     static void OnRetry(pa_mainloop_api*, pa_time_event*, const timeval*, void* self);
     static void OnPeakIdleCheck(pa_mainloop_api*, pa_time_event*, const timeval*, void* self);
-    static void OnPeakData(pa_stream* s, size_t nbytes, void* self);
-    static void OnPeakSuspended(pa_stream* s, void* self);
-    static void OnPeakState(pa_stream* s, void* self);
+    static void OnTapSetup(pa_mainloop_api*, pa_time_event*, const timeval*, void* self);
 
     void Connect();
     void ConnectionLost();
@@ -251,6 +250,7 @@ private:
     void NotePlaying(bool isPlaying);
     void StartPeaks();
     void StopPeaks();
+    void DropTap();
     void ZeroPeaks();
     void SignalFirstReport();
     void FinishWrite();
@@ -264,8 +264,15 @@ private:
     IoEvent m_wakeEvent;
     TimeEvent m_retryTimer;
     TimeEvent m_idleTimer;
+    TimeEvent m_tapSetupTimer;
     ContextPtr m_context;
-    StreamPtr m_peakStream;
+
+    // The metering, on a connection of its own (pulse_peak_tap.h). Readers on
+    // any thread pump it and this thread makes and drops it, each under this
+    // leaf lock, held for a pump that never waits.
+    std::mutex m_tapMutex;
+    std::unique_ptr<PeakTap> m_tap;
+    std::int64_t m_tapBegunMs = 0;  // pulse thread
 
     // Writers of the cache (and the pending count) take this leaf lock.
     std::mutex m_cacheMutex;
@@ -369,6 +376,15 @@ void Core::RequestMute(bool mute) {
 void Core::NotePeakRead() {
     m_lastPeakReadMs.store(NowMs());
     if (bound.load() && !m_peaksActive.exchange(true)) Enqueue({Command::Kind::StartPeaks, 0.0f, false, 0});
+    // The peaks the server sent since the last read wait in the tap's socket.
+    std::lock_guard lock(m_tapMutex);
+    if (!m_tap) return;
+    m_tap->Pump();
+    if (m_tap->Failed()) {
+        // Its source or connection went away: the next read starts anew.
+        m_tap.reset();
+        m_peaksActive.store(false);
+    }
 }
 
 void Core::Enqueue(const Command& c) {
@@ -597,30 +613,33 @@ void Core::OnSubscribe(pa_context* c, pa_subscription_event_type_t t, uint32_t i
 }
 
 void Core::StartPeaks() {
-    if (m_peakStream) return;
+    {
+        std::lock_guard lock(m_tapMutex);
+        if (m_tap) return;
+    }
     if (!m_context || m_sinkIndex == PA_INVALID_INDEX || m_monitorName.empty() || !pa_channel_map_valid(&m_channelMap)) {
         m_peaksActive.store(false);
         return;
     }
-    const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, kPeakRate, m_channelMap.channels};
-    m_peakStream.reset(pa_stream_new(m_context.get(), "Brevilune peaks", &format, &m_channelMap));
-    if (!m_peakStream) {
+    char map[PA_CHANNEL_MAP_SNPRINT_MAX];
+    pa_channel_map_snprint(map, sizeof map, &m_channelMap);
+    auto tap = std::make_unique<PeakTap>(peaks);
+    if (!tap->Begin(m_monitorName, map, kPeakRate)) {
         m_peaksActive.store(false);
         return;
     }
-    pa_stream_set_read_callback(m_peakStream.get(), &Core::OnPeakData, this);
-    pa_stream_set_suspended_callback(m_peakStream.get(), &Core::OnPeakSuspended, this);
-    pa_stream_set_state_callback(m_peakStream.get(), &Core::OnPeakState, this);
-    pa_buffer_attr attr{};
-    attr.maxlength = static_cast<uint32_t>(-1);
-    attr.tlength = attr.prebuf = attr.minreq = static_cast<uint32_t>(-1);
-    attr.fragsize = static_cast<uint32_t>(pa_frame_size(&format));  // one frame: every peak as it comes
-    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_PEAK_DETECT | PA_STREAM_ADJUST_LATENCY |
-                                                      PA_STREAM_DONT_MOVE | PA_STREAM_DONT_INHIBIT_AUTO_SUSPEND);
-    if (pa_stream_connect_record(m_peakStream.get(), m_monitorName.c_str(), &attr, flags) < 0) {
-        m_peakStream.reset();
-        m_peaksActive.store(false);
-        return;
+    {
+        std::lock_guard lock(m_tapMutex);
+        m_tap = std::move(tap);
+    }
+    m_tapBegunMs = NowMs();
+    if (!m_tapSetupTimer) {
+        timeval tv{};
+        pa_gettimeofday(&tv);
+        pa_timeval_add(&tv, kTapSetupStepUs);
+        m_tapSetupTimer = TimeEvent(m_api, m_api->time_new(m_api, &tv, &Core::OnTapSetup, this));
+    } else {
+        m_tapSetupTimer.Restart(kTapSetupStepUs);
     }
     if (!m_idleTimer) {
         timeval tv{};
@@ -632,11 +651,35 @@ void Core::StartPeaks() {
     }
 }
 
-void Core::StopPeaks() {
-    m_peakStream.reset();
-    m_idleTimer.Reset();
+void Core::OnTapSetup(pa_mainloop_api*, pa_time_event*, const timeval*, void* self) {
+    auto* core = static_cast<Core*>(self);
+    bool again = false;
+    bool drop = false;
+    {
+        std::lock_guard lock(core->m_tapMutex);
+        if (!core->m_tap) return;
+        core->m_tap->Pump();
+        drop = core->m_tap->Failed() || (!core->m_tap->Streaming() && NowMs() - core->m_tapBegunMs > kTapSetupLimitMs);
+        again = !drop && !core->m_tap->Streaming();
+    }
+    // Time events fire once: armed again only while the stream is on its way.
+    if (drop) core->DropTap();
+    else if (again) core->m_tapSetupTimer.Restart(kTapSetupStepUs);
+}
+
+void Core::DropTap() {
+    {
+        std::lock_guard lock(m_tapMutex);
+        m_tap.reset();
+    }
+    m_tapSetupTimer.Reset();
     ZeroPeaks();
-    m_peaksActive.store(false);
+    m_peaksActive.store(false);  // the next read starts a new one
+}
+
+void Core::StopPeaks() {
+    DropTap();
+    m_idleTimer.Reset();
 }
 
 void Core::ZeroPeaks() {
@@ -645,53 +688,18 @@ void Core::ZeroPeaks() {
 
 void Core::OnPeakIdleCheck(pa_mainloop_api*, pa_time_event*, const timeval*, void* self) {
     auto* core = static_cast<Core*>(self);
-    if (NowMs() - core->m_lastPeakReadMs.load() > kPeakIdleMs) {
-        core->m_peakStream.reset();
-        core->ZeroPeaks();
-        core->m_peaksActive.store(false);
+    bool failed = false;
+    {
+        std::lock_guard lock(core->m_tapMutex);
+        failed = core->m_tap && core->m_tap->Failed();
+    }
+    if (failed || NowMs() - core->m_lastPeakReadMs.load() > kPeakIdleMs) {
+        // Closing the tap's connection ends the stream on the server at once,
+        // though nobody reads the socket any more.
+        core->StopPeaks();
         return;  // the timer stays disarmed until the stream starts again
     }
     core->m_idleTimer.Restart(kPeakIdleCheckUs);
-}
-
-void Core::OnPeakSuspended(pa_stream* s, void* self) {
-    // A suspended device plays nothing; the last peaks must not linger.
-    if (pa_stream_is_suspended(s) > 0) static_cast<Core*>(self)->ZeroPeaks();
-}
-
-void Core::OnPeakState(pa_stream* s, void* self) {
-    const pa_stream_state_t state = pa_stream_get_state(s);
-    if (state != PA_STREAM_FAILED && state != PA_STREAM_TERMINATED) return;
-    // A stream that died (its source went away) is dropped, so the next read
-    // starts a new one. libpulse holds its own reference during this call.
-    auto* core = static_cast<Core*>(self);
-    if (core->m_peakStream.get() != s) return;
-    core->m_peakStream.reset();
-    core->m_idleTimer.Reset();
-    core->ZeroPeaks();
-    core->m_peaksActive.store(false);
-}
-
-void Core::OnPeakData(pa_stream* s, size_t, void* self) {
-    auto* core = static_cast<Core*>(self);
-    const UINT n = std::min<UINT>(pa_stream_get_sample_spec(s)->channels, kMaxChannels);
-    const size_t frameBytes = sizeof(float) * n;
-    while (pa_stream_readable_size(s) > 0) {
-        const void* data = nullptr;
-        size_t bytes = 0;
-        if (pa_stream_peek(s, &data, &bytes) < 0 || bytes == 0) return;
-        if (data && frameBytes > 0) {
-            std::array<float, kMaxChannels> loudest{};
-            const auto* p = static_cast<const unsigned char*>(data);
-            for (size_t off = 0; off + frameBytes <= bytes; off += frameBytes) {
-                float frame[kMaxChannels];
-                std::memcpy(frame, p + off, frameBytes);
-                for (UINT ch = 0; ch < n; ++ch) loudest[ch] = std::max(loudest[ch], std::fabs(frame[ch]));
-            }
-            for (UINT ch = 0; ch < n; ++ch) core->peaks[ch].store(std::min(loudest[ch], 1.0f));
-        }
-        pa_stream_drop(s);
-    }
 }
 
 // ----------------------------------------------------------------- the endpoint

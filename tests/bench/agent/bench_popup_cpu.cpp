@@ -17,6 +17,7 @@
 #include "common/messages/program_messages.h"
 #include "tests/support/agent/agent_session.h"
 #include "tests/support/process/child_process.h"
+#include "tests/support/process/proc_stats.h"
 
 using namespace brev::test;
 using Clock = std::chrono::steady_clock;
@@ -112,9 +113,11 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         return {CpuMs(pid) - cpu0, std::chrono::duration<double, std::milli>(Clock::now() - t0).count()};
     };
+    std::string wakeups;  // of the last average taken
     auto average = [&](int rounds) {
         Popup sum{0, 0};
         int n = 0;
+        const auto woken0 = WakeupsByThread(pid);
         for (int i = 0; i < rounds; ++i) {
             const Popup p = popup();
             if (p.cpuMs < 0) continue;
@@ -122,16 +125,19 @@ int main(int argc, char** argv) {
             sum.wallMs += p.wallMs;
             ++n;
         }
+        wakeups = WakeupRates(woken0, WakeupsByThread(pid), rounds);
         return n == 0 ? Popup{} : Popup{sum.cpuMs / n, sum.wallMs / n};
     };
 
     constexpr int kRounds = 5;
     const Popup small = average(kRounds);
+    const std::string smallWakeups = wakeups;
     s.WriteSettings(SettingsText(head, 512 * 1024));
     const Popup large = average(kRounds);
     std::printf("agent CPU per volume popup (fade-in, 1.8 s stay, fade-out): %.1f ms with a 2 KiB Settings.ini, "
                 "%.1f ms with a 512 KiB one (goal < 20 ms)\n",
                 small.cpuMs, large.cpuMs);
+    std::printf("agent wake-ups per volume popup (2 KiB Settings.ini), per thread: %s\n", smallWakeups.c_str());
 
     // The slowest fade: 240 steps in, 240 out, the shortest stay.
     s.WriteSettings(SettingsText(head + "FadeSpeed=1\nShowTime=5\n", 2 * 1024));
@@ -170,6 +176,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     const Popup withCompositor = average(kRounds);
+    const std::string compositedWakeups = wakeups;
     s.WriteSettings(SettingsText(head + "FadeSpeed=1\nShowTime=5\n", 2 * 1024));
     s.PostToAgent(brev::WM_AGENT_RELOAD);
     passes();
@@ -177,5 +184,6 @@ int main(int argc, char** argv) {
     std::printf("composited (xcompmgr): agent CPU per volume popup %.1f ms (goal < 20 ms); "
                 "while a FadeSpeed 1 popup fades %.2f %% of a core (goal < 3 %%)\n",
                 withCompositor.cpuMs, compositedSlow.wallMs > 0 ? 100.0 * compositedSlow.cpuMs / compositedSlow.wallMs : -1.0);
+    std::printf("composited: agent wake-ups per volume popup, per thread: %s\n", compositedWakeups.c_str());
     return 0;
 }

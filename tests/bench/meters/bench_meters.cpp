@@ -18,12 +18,15 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// The process's CPU share over `seconds`, in percent of one core.
-double CpuShare(pid_t pid, double seconds) {
+// The process's CPU share over `seconds`, in percent of one core, and the
+// wake-ups a second of each of its threads meanwhile.
+double CpuShare(pid_t pid, double seconds, std::string* wakeups = nullptr) {
     const double cpu0 = CpuSeconds(pid);
+    const auto woken0 = WakeupsByThread(pid);
     const auto w0 = Clock::now();
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     const double wall = std::chrono::duration<double>(Clock::now() - w0).count();
+    if (wakeups) *wakeups = WakeupRates(woken0, WakeupsByThread(pid), wall);
     return 100.0 * (CpuSeconds(pid) - cpu0) / wall;
 }
 
@@ -60,7 +63,8 @@ int main(int argc, char** argv) {
         std::make_unique<ChildProcess>(std::vector<std::string>{"paplay", "-d", s.pulse.SinkName(), tone},
                                        s.pulse.Environment());
     std::this_thread::sleep_for(std::chrono::seconds(2));  // the stream under way
-    const double playing = CpuShare(meters->pid(), seconds);
+    std::string playingWakeups;
+    const double playing = CpuShare(meters->pid(), seconds, &playingWakeups);
     // The same with a compositing manager, as most desktops run one: the
     // layers then need no shape cut to their visible pixels at each frame.
     ChildProcess compositor({"xcompmgr"}, s.Environment());
@@ -72,6 +76,7 @@ int main(int argc, char** argv) {
     const double silent = CpuShare(meters->pid(), seconds);
     std::printf("meters CPU while a tone plays on both channels for %.0f s: %.3f %% of a core (goal < 1 %%)\n",
                 seconds, playing);
+    std::printf("meters wake-ups a second per thread while the tone plays: %s\n", playingWakeups.c_str());
     if (composited >= 0) {
         std::printf("meters CPU while a tone plays, with a compositor, for %.0f s: %.3f %% of a core (goal < 1 %%)\n",
                     seconds, composited);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/integration/audio/audio_fixture.h"
+#include "tests/support/process/temp_dir.h"
 
 namespace brev::test {
 namespace {
@@ -66,6 +67,36 @@ TEST_F(ReconnectTest, AServerStartedAfterTheProgramIsPickedUp) {
     api.SetVolume(25);
     EXPECT_TRUE(WaitFor([&] { return SinkAt(25); }));
     EXPECT_TRUE(WaitFor([&] { return notices.SawVolume(25); }));
+}
+
+
+TEST_F(ReconnectTest, LevelMeteringComesBackWithTheServerAfterACrash) {
+    TempDir dir;
+    const std::string tone = dir.file("left.wav");
+    ASSERT_EQ(RunProgram({"sox", "-n", "-r", "44100", "-b", "16", tone, "synth", "8", "sine", "440", "vol", "0.8",
+                          "remix", "1", "0"}),
+              0);
+    CVolumeAPI api(kEndpoint);
+    ASSERT_TRUE(api.Initialize(nullptr));
+    ASSERT_TRUE(WaitFor([&] {
+        api.UpdateChannelPeaks();
+        return server.RecordStreamCount() == 1;
+    }));
+
+    server.Kill();
+    EXPECT_TRUE(WaitFor([&] { return api.GetVolume() == 0; }));
+    api.UpdateChannelPeaks();
+    EXPECT_EQ(api.GetLeftPeak(), 0) << "no level from a server that is gone";
+
+    ASSERT_TRUE(server.Start()) << server.Log();
+    ASSERT_TRUE(WaitFor([&] { return api.GetVolume() == 100; }));
+    ChildProcess player = server.Spawn({"paplay", "--device=" + server.SinkName(), tone});
+    ASSERT_TRUE(player.started());
+    EXPECT_TRUE(WaitFor([&] {
+        api.UpdateChannelPeaks();
+        return api.GetLeftPeak() >= 50 && api.GetRightPeak() <= 5;
+    })) << "left " << api.GetLeftPeak() << " right " << api.GetRightPeak();
+    EXPECT_EQ(server.RecordStreamCount(), 1) << "one metering stream, on the new server";
 }
 
 }  // namespace

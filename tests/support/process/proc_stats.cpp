@@ -1,6 +1,9 @@
 #include "tests/support/process/proc_stats.h"
 
+#include <dirent.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include <fstream>
 #include <sstream>
@@ -32,6 +35,39 @@ long ResidentKiB(pid_t pid) {
         if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
     }
     return -1;
+}
+
+std::map<std::string, long long> WakeupsByThread(pid_t pid) {
+    std::map<std::string, long long> out;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = ::opendir(tasks.c_str());
+    if (!dir) return out;
+    while (const dirent* e = ::readdir(dir)) {
+        if (e->d_name[0] == '.') continue;
+        const std::string task = tasks + "/" + e->d_name;
+        std::string name;
+        std::ifstream(task + "/comm") >> name;
+        std::ifstream status(task + "/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0) out[name] += std::stoll(line.substr(24));
+        }
+    }
+    ::closedir(dir);
+    return out;
+}
+
+std::string WakeupRates(const std::map<std::string, long long>& before, const std::map<std::string, long long>& after,
+                        double seconds) {
+    std::string text;
+    for (const auto& [name, count] : after) {
+        const auto was = before.find(name);
+        const long long woken = count - (was == before.end() ? 0 : was->second);
+        char figure[32];
+        std::snprintf(figure, sizeof figure, "%.1f", seconds > 0 ? static_cast<double>(woken) / seconds : 0.0);
+        text += (text.empty() ? "" : ", ") + name + " " + figure;
+    }
+    return text;
 }
 
 }  // namespace brev::test

@@ -3,6 +3,9 @@
 
 #include <sys/types.h>
 
+#include <map>
+#include <string>
+
 namespace brev::test {
 
 // User + system time the process has used so far, in seconds; -1 when
@@ -10,5 +13,12 @@ namespace brev::test {
 double CpuSeconds(pid_t pid);
 // Its resident memory in KiB; -1 when unreadable.
 long ResidentKiB(pid_t pid);
+// Voluntary context switches so far (the times each thread went to sleep and
+// was woken again), summed per thread name.
+std::map<std::string, long long> WakeupsByThread(pid_t pid);
+// The wake-ups a second of each thread name between two readings `seconds`
+// apart, as "name 12.3, other 4.5".
+std::string WakeupRates(const std::map<std::string, long long>& before, const std::map<std::string, long long>& after,
+                        double seconds);
 
 }  // namespace brev::test
