@@ -31,7 +31,10 @@ AgentFuzzRig& SharedRig() {
 }
 
 test::AgentRig& AgentFuzzRig::Agent() {
-    if (m_rig && m_rig->dlg && m_rig->dlg->GetSafeHwnd() != nullptr) return *m_rig;
+    if (m_rig && m_rig->dlg && m_rig->dlg->GetSafeHwnd() != nullptr) {
+        ForgetLayerHistory();
+        return *m_rig;
+    }
     EnsureApplication();
     m_rig.reset();
     m_rig = std::make_unique<test::AgentRig>();
@@ -40,6 +43,17 @@ test::AgentRig& AgentFuzzRig::Agent() {
     if (!m_rig->Start()) std::abort();  // the fixture itself is broken
     Run(3000);                          // the start-up display ends
     return *m_rig;
+}
+
+void AgentFuzzRig::ForgetLayerHistory() {
+    // The fake layers record every push with its surface, for tests that
+    // look back at a fade; over thousands of inputs that record alone would
+    // fill the fuzzer's memory limit. Only the picture on show is kept.
+    for (const auto& record : m_rig->layers.created) {
+        if (record->pushes.size() > 1) record->pushes.erase(record->pushes.begin(), record->pushes.end() - 1);
+        record->moves.clear();
+        record->zOrders.clear();
+    }
 }
 
 void AgentFuzzRig::Run(std::uint64_t ms) {

@@ -20,6 +20,8 @@ public:
     std::string SocketPath() const;
 
 private:
+    void ForgetLayerHistory();
+
     std::unique_ptr<test::AgentRig> m_rig;
 };
 
