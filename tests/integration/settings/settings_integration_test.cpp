@@ -203,7 +203,8 @@ TEST_F(SettingsIntegrationTest, ApplyWithoutTheAgentEndsTheProgram) {
     auto settings = StartSettings();
     QRect window;
     ASSERT_TRUE(WaitFor([&] { return !(window = SettingsWindow()).isNull(); }, std::chrono::seconds(15)));
-    EXPECT_TRUE(ShowsHeader(window, "Home.png"));
+    // Mapped is not yet painted: the page comes up a moment later.
+    EXPECT_TRUE(WaitFor([&] { return ShowsHeader(window, "Home.png"); }, std::chrono::seconds(10)));
     Click(window.topLeft() + kApply);
     EXPECT_EQ(settings->Wait(std::chrono::seconds(15)), 0);
 }
