@@ -49,7 +49,9 @@ public:
     virtual void SetMute(BOOL mute) = 0;
 
     // Peaks, 0.0..1.0. Reading them is what keeps the level measurement
-    // running; it stops by itself a while after the last read.
+    // running; it stops by itself a while after the last read. While nothing
+    // plays (IsPlaying FALSE) a backend may answer 0, the peak of silence,
+    // without measuring.
     [[nodiscard]] virtual float GetPeak() = 0;
     [[nodiscard]] virtual UINT GetChannelCount() = 0;
     // Fills at most `count` entries, one per channel; returns how many.

@@ -770,6 +770,10 @@ BOOL PulseEndpoint::SetScalar(float value) {
 
 float PulseEndpoint::GetPeak() {
     if (!m_core) return 0.0f;
+    // Nothing plays into the device: its monitor carries silence. Nothing is
+    // measured for it, and a tap still open closes a second after the last
+    // read that found something playing.
+    if (!m_core->playing.load()) return 0.0f;
     m_core->NotePeakRead();
     float loudest = 0.0f;
     const UINT n = m_core->channels.load();
@@ -779,9 +783,10 @@ float PulseEndpoint::GetPeak() {
 
 UINT PulseEndpoint::GetChannelPeaks(float* out, UINT count) {
     if (!m_core) return 0;
-    m_core->NotePeakRead();
     const UINT n = std::min(count, m_core->channels.load());
-    for (UINT ch = 0; ch < n; ++ch) out[ch] = m_core->peaks[ch].load();
+    const bool playingNow = m_core->playing.load();
+    if (playingNow) m_core->NotePeakRead();
+    for (UINT ch = 0; ch < n; ++ch) out[ch] = playingNow ? m_core->peaks[ch].load() : 0.0f;
     return n;
 }
 

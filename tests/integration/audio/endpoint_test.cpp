@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/integration/audio/audio_fixture.h"
@@ -189,17 +191,31 @@ TEST_F(EndpointTest, ALeftToneMovesTheLeftPeakOnly) {
     EXPECT_GE(api.GetPeak(), 50);
 }
 
-TEST_F(EndpointTest, LevelMeteringRunsOnlyWhilePeaksAreRead) {
+TEST_F(EndpointTest, LevelMeteringRunsOnlyWhileSomethingPlaysAndItsPeaksAreRead) {
+    TempDir dir;
+    const std::string tone = dir.file("tone.wav");
+    ASSERT_EQ(RunProgram({"sox", "-n", "-r", "44100", "-b", "16", tone, "synth", "8", "sine", "440", "vol", "0.5"}), 0);
     CVolumeAPI api(kEndpoint);
     NoticeRecorder notices(api);
     ASSERT_TRUE(api.Initialize(nullptr));
-    EXPECT_EQ(server.RecordStreamCount(), 0) << "nothing measured before the first read";
+    // Nothing plays: the peaks of silence read 0 and nothing is measured.
+    for (int i = 0; i < 10; ++i) {
+        api.UpdateChannelPeaks();
+        EXPECT_EQ(api.GetLeftPeak(), 0);
+        EXPECT_EQ(api.GetPeak(), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(server.RecordStreamCount(), 0) << "nothing measured while nothing plays";
+
+    ChildProcess player = server.Spawn({"paplay", "--device=" + server.SinkName(), tone});
+    ASSERT_TRUE(player.started());
     EXPECT_TRUE(WaitFor([&] {
         api.UpdateChannelPeaks();
-        return server.RecordStreamCount() == 1;
+        return server.RecordStreamCount() == 1 && api.GetLeftPeak() > 0;
     }));
-    // No more reads: the stream goes away by itself.
+    // No more reads: the stream goes away by itself while the tone plays on.
     EXPECT_TRUE(WaitFor([&] { return server.RecordStreamCount() == 0; }, std::chrono::seconds(15)));
+    EXPECT_TRUE(player.IsRunning());
     // And comes back with the next read.
     EXPECT_TRUE(WaitFor([&] {
         api.GetPeak();
@@ -229,19 +245,22 @@ TEST_F(EndpointTest, PlayingIsTrueWhileAStreamPlaysAndEachChangeIsNoticed) {
     };
     ASSERT_TRUE(api.Initialize(nullptr));
     EXPECT_FALSE(api.IsPlaying());
-    // Our own level metering is no playing stream.
-    ASSERT_TRUE(WaitFor([&] {
-        api.UpdateChannelPeaks();
-        return server.RecordStreamCount() == 1;
-    }));
-    EXPECT_FALSE(api.IsPlaying());
 
     ChildProcess player = server.Spawn({"paplay", "--device=" + server.SinkName(), tone});
     ASSERT_TRUE(player.started());
     EXPECT_TRUE(WaitFor([&] { return api.IsPlaying() != FALSE; }));
     EXPECT_TRUE(WaitFor([&] { return !heardSoFar().empty(); }));
+    // Metered while it plays: our own level metering is no playing stream, so
+    // the end of the tone still reads as nothing playing.
+    EXPECT_TRUE(WaitFor([&] {
+        api.UpdateChannelPeaks();
+        return server.RecordStreamCount() == 1;
+    }));
     EXPECT_EQ(player.Wait(std::chrono::seconds(10)), 0);
-    EXPECT_TRUE(WaitFor([&] { return api.IsPlaying() == FALSE; }));
+    EXPECT_TRUE(WaitFor([&] {
+        api.UpdateChannelPeaks();
+        return api.IsPlaying() == FALSE;
+    }));
     EXPECT_TRUE(WaitFor([&] { return heardSoFar() == std::vector<BOOL>{TRUE, FALSE}; }));
     api.GetNotification().SetPlayingHandler(nullptr);
 }

@@ -78,15 +78,17 @@ TEST_F(ReconnectTest, LevelMeteringComesBackWithTheServerAfterACrash) {
               0);
     CVolumeAPI api(kEndpoint);
     ASSERT_TRUE(api.Initialize(nullptr));
-    ASSERT_TRUE(WaitFor([&] {
-        api.UpdateChannelPeaks();
-        return server.RecordStreamCount() == 1;
-    }));
-
-    server.Kill();
+    {
+        ChildProcess before = server.Spawn({"paplay", "--device=" + server.SinkName(), tone});
+        ASSERT_TRUE(before.started());
+        ASSERT_TRUE(WaitFor([&] {
+            api.UpdateChannelPeaks();
+            return server.RecordStreamCount() == 1 && api.GetLeftPeak() >= 50;
+        }));
+        server.Kill();
+    }
     EXPECT_TRUE(WaitFor([&] { return api.GetVolume() == 0; }));
-    api.UpdateChannelPeaks();
-    EXPECT_EQ(api.GetLeftPeak(), 0) << "no level from a server that is gone";
+    EXPECT_EQ(api.GetPeak(), 0) << "no level from a server that is gone";
 
     ASSERT_TRUE(server.Start()) << server.Log();
     ASSERT_TRUE(WaitFor([&] { return api.GetVolume() == 100; }));
