@@ -3,7 +3,10 @@
 // _NET_SYSTEM_TRAY_S<screen>; a client asks it to embed a window with a
 // SYSTEM_TRAY_REQUEST_DOCK client message. When no tray runs yet, or the
 // tray goes away, the window waits unmapped and docks again when a manager
-// announces itself (MANAGER on the root window).
+// announces itself (MANAGER on the root window). A tray is asked once: one
+// that starts beside us announces itself after we may already have asked
+// it, and a tray asked twice (trayer, for one) embeds the window twice and
+// ends up handing it back to the root window, out of sight.
 //
 // The window shows its parent's background (ParentRelative) with the icon
 // blended over it, and reports every button: 1 click (a second press within
@@ -189,7 +192,7 @@ private:
     void Dock() {
         xcb::Reply<xcb_get_selection_owner_reply_t> owner(
             xcb_get_selection_owner_reply(m_c, xcb_get_selection_owner(m_c, m_selection), nullptr));
-        if (!owner || owner->owner == XCB_WINDOW_NONE) return;
+        if (!owner || owner->owner == XCB_WINDOW_NONE || owner->owner == m_tray) return;
         m_tray = owner->owner;
         // Told when this tray goes away.
         const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;

@@ -3,9 +3,12 @@
 // posted WM_COMMAND.
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
+#include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMenu>
 #include <QWindow>
@@ -21,6 +24,7 @@
 #include "platform/tray/tray_clicks.h"
 #include "platform/tray/tray_icon.h"
 #include "platform/window/wnd.h"
+#include "platform/x11/xcb_handles.h"
 #include "tests/support/process/child_process.h"
 #include "tests/support/process/temp_dir.h"
 #include "tests/support/xserver/tray_window.h"
@@ -218,7 +222,7 @@ TEST_F(TrayIconXTest, ClicksReachTheOwnerAsItsCallbackMessage) {
     StartTrayer();
     ASSERT_TRUE(tray->Add({owner.GetSafeHwnd(), 0, 0x510, {true, {}}, "     Brevilune v3.0\n[Double Click for Mixer]"}));
     const std::optional<QRect> at = IconRect();
-    ASSERT_TRUE(at) << "the icon never docked";
+    ASSERT_TRUE(at) << "the icon never docked; trayer " << (trayer.IsRunning() ? "runs" : "has ended");
     EXPECT_LT(at->bottom(), 32) << "docked in the tray at the top";
     const std::string x = std::to_string(at->center().x());
     const std::string y = std::to_string(at->center().y());
@@ -265,13 +269,110 @@ TEST_F(TrayIconXTest, TheIconDocksWhenATrayStartsLaterAndLeavesWhenDeleted) {
     EXPECT_FALSE(test::FindIconWindow(g_server->display())) << "shown with no tray to hold it";
     StartTrayer();
     const std::optional<QRect> at = IconRect();
-    ASSERT_TRUE(at) << "never docked into the tray that came";
+    ASSERT_TRUE(at) << "never docked into the tray that came; trayer " << (trayer.IsRunning() ? "runs" : "has ended");
     // The icon is drawn: red in its middle, the tray's own ground at its edge.
     EXPECT_TRUE(WaitWithEvents([&] { return g_server->PixelAt(at->center().x(), at->center().y()) == 0xFF0000u; }));
     EXPECT_NE(g_server->PixelAt(at->x(), at->y()), 0xFF0000u);
     g_server->Screenshot(std::string(BREV_TEST_OUTPUT_FOLDER) + "/tray_icon_docked.png");
     ASSERT_TRUE(tray->Delete(owner.GetSafeHwnd(), 0));
     EXPECT_TRUE(WaitWithEvents([] { return !test::FindIconWindow(g_server->display()); }));
+}
+
+// A tray manager of the test's own: it owns the tray selection, announces
+// itself when told, and embeds the icon window at each request it gets.
+class TestTray {
+public:
+    explicit TestTray(const std::string& display) : m_c(xcb_connect(display.c_str(), nullptr)) {
+        if (xcb_connection_has_error(m_c.get())) return;
+        xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_c.get())).data;
+        m_root = screen->root;
+        m_window = xcb_generate_id(m_c.get());
+        const std::uint32_t background = screen->white_pixel;
+        xcb_create_window(m_c.get(), XCB_COPY_FROM_PARENT, m_window, m_root, 0, 0, 64, 32, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL, &background);
+        xcb_map_window(m_c.get(), m_window);
+        m_selection = Atom("_NET_SYSTEM_TRAY_S0");
+        m_opcode = Atom("_NET_SYSTEM_TRAY_OPCODE");
+        xcb_set_selection_owner(m_c.get(), m_window, m_selection, XCB_CURRENT_TIME);
+        Sync();  // the selection is owned before anyone looks
+    }
+    // MANAGER on the root window, as a tray that has just started sends it.
+    void Announce() {
+        xcb_client_message_event_t manager{};
+        manager.response_type = XCB_CLIENT_MESSAGE;
+        manager.format = 32;
+        manager.window = m_root;
+        manager.type = Atom("MANAGER");
+        manager.data.data32[0] = XCB_CURRENT_TIME;
+        manager.data.data32[1] = m_selection;
+        manager.data.data32[2] = m_window;
+        xcb_send_event(m_c.get(), 0, m_root, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char*>(&manager));
+        Sync();
+    }
+    // Answers every request that came in; how many there were in all.
+    int Serve() {
+        Sync();
+        while (xcb::Reply<xcb_generic_event_t> e{xcb_poll_for_event(m_c.get())}) {
+            if ((e->response_type & 0x7F) != XCB_CLIENT_MESSAGE) continue;
+            const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(e.get());
+            if (message->type != m_opcode || message->data.data32[1] != 0) continue;
+            ++m_requests;
+            xcb_reparent_window(m_c.get(), message->data.data32[2], m_window, 0, 0);
+            xcb_map_window(m_c.get(), message->data.data32[2]);
+        }
+        Sync();
+        return m_requests;
+    }
+
+private:
+    xcb_atom_t Atom(const char* name) {
+        xcb::Reply<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(
+            m_c.get(), xcb_intern_atom(m_c.get(), 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
+        return r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    }
+    void Sync() {
+        xcb::Reply<xcb_get_input_focus_reply_t>(
+            xcb_get_input_focus_reply(m_c.get(), xcb_get_input_focus(m_c.get()), nullptr));
+    }
+
+    xcb::Connection m_c;
+    xcb_window_t m_root = XCB_WINDOW_NONE;
+    xcb_window_t m_window = XCB_WINDOW_NONE;
+    xcb_atom_t m_selection = XCB_ATOM_NONE;
+    xcb_atom_t m_opcode = XCB_ATOM_NONE;
+    int m_requests = 0;
+};
+
+// Notes when the application's connection has received a MANAGER message.
+class ManagerSeen final : public QAbstractNativeEventFilter {
+public:
+    ManagerSeen() { QCoreApplication::instance()->installNativeEventFilter(this); }
+    ~ManagerSeen() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if (type == "xcb_generic_event_t" && (e->response_type & 0x7F) == XCB_CLIENT_MESSAGE) seen = true;
+        return false;
+    }
+    bool seen = false;
+};
+
+// A panel started with the session announces itself after the icon may
+// already have asked it; asked twice, a tray may embed the icon twice and
+// lose it.
+TEST_F(TrayMenuXTest, ATrayThatAnnouncesItselfAfterBeingAskedIsAskedOnce) {
+    TestTray panel(g_server->display());
+    ASSERT_TRUE(tray->Add({owner.GetSafeHwnd(), 0, 0x510, {true, {}}, "tip"}));
+    ASSERT_TRUE(WaitWithEvents([&] { return panel.Serve() >= 1; })) << "the icon never asked the tray";
+    ManagerSeen manager;
+    panel.Announce();
+    ASSERT_TRUE(WaitWithEvents([&] { return manager.seen; }));
+    // Whatever the icon sent in answer has reached the server.
+    xcb_connection_t* c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    xcb::Reply<xcb_get_input_focus_reply_t>(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    EXPECT_EQ(panel.Serve(), 1);
+    EXPECT_TRUE(WaitWithEvents([] { return test::FindIconWindow(g_server->display()).has_value(); }))
+        << "docked but not shown";
+    ASSERT_TRUE(tray->Delete(owner.GetSafeHwnd(), 0));
 }
 
 }  // namespace
