@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QWindow>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -27,6 +28,7 @@
 #include "platform/x11/xcb_handles.h"
 #include "tests/support/process/child_process.h"
 #include "tests/support/process/temp_dir.h"
+#include "tests/support/xserver/server_before_qt.h"
 #include "tests/support/xserver/tray_window.h"
 #include "tests/support/xserver/xvfb_server.h"
 
@@ -378,22 +380,9 @@ TEST_F(TrayMenuXTest, ATrayThatAnnouncesItselfAfterBeingAskedIsAskedOnce) {
 }  // namespace
 }  // namespace brev
 
-// The X server must exist before the application connects to it; listing the
-// tests (at build time) needs none.
 int main(int argc, char** argv) {
-    bool listing = false;
-    for (int i = 1; i < argc; ++i) listing = listing || std::strncmp(argv[i], "--gtest_list_tests", 18) == 0;
-    std::unique_ptr<brev::test::XvfbServer> server;
-    if (listing) {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    } else {
-        server = std::make_unique<brev::test::XvfbServer>(640, 480);
-        if (server->started()) {
-            ::setenv("DISPLAY", server->display().c_str(), 1);
-            ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        }
-        brev::g_server = server.get();
-    }
+    const auto server = brev::test::StartServerBeforeQt(argc, argv, 640, 480);
+    brev::g_server = server.get();
     // The tray looks for a StatusNotifierWatcher on the session bus: never
     // on the user's own.
     ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/brevilune-test-bus", 1);

@@ -13,7 +13,6 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <vector>
 #include <memory>
@@ -27,6 +26,7 @@
 #include "platform/x11/xcb_handles.h"
 #include "tests/support/process/child_process.h"
 #include "tests/support/process/temp_dir.h"
+#include "tests/support/xserver/server_before_qt.h"
 #include "tests/support/xserver/xvfb_server.h"
 
 namespace brev::test {
@@ -434,27 +434,12 @@ TEST_F(LayerOnXTest, UnderACompositorAFadeStepBlendsWithTheWindowBelow) {
 }  // namespace
 }  // namespace brev::test
 
-// The X server must exist before the application connects to it. Listing the
-// tests (at build time) needs no server.
 int main(int argc, char** argv) {
-    bool listing = false;
-    for (int i = 1; i < argc; ++i) listing = listing || std::strncmp(argv[i], "--gtest_list_tests", 18) == 0;
-    std::unique_ptr<brev::test::XvfbServer> server;
-    if (listing) {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    } else {
-        // Qt's pixels twice the device's, as on a screen of 192 dots an inch.
-        if (brev::test::kScale != 1) ::setenv("QT_SCALE_FACTOR", std::to_string(brev::test::kScale).c_str(), 1);
-        server = std::make_unique<brev::test::XvfbServer>(brev::test::kScreenWidth, brev::test::kScreenHeight,
-                                                          brev::test::kServerKind);
-        if (server->started()) {
-            ::setenv("DISPLAY", server->display().c_str(), 1);
-            ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        } else {
-            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        }
-        brev::test::g_server = server.get();
-    }
+    // Qt's pixels twice the device's, as on a screen of 192 dots an inch.
+    if (brev::test::kScale != 1) ::setenv("QT_SCALE_FACTOR", std::to_string(brev::test::kScale).c_str(), 1);
+    const auto server = brev::test::StartServerBeforeQt(argc, argv, brev::test::kScreenWidth, brev::test::kScreenHeight,
+                                                           brev::test::kServerKind);
+    brev::test::g_server = server.get();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

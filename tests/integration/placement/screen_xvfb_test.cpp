@@ -25,6 +25,7 @@
 #include "tests/support/images/test_images.h"
 #include "tests/support/process/child_process.h"
 #include "tests/support/process/temp_dir.h"
+#include "tests/support/xserver/server_before_qt.h"
 #include "tests/support/xserver/xvfb_server.h"
 
 namespace brev::test {
@@ -179,21 +180,8 @@ TEST_F(ScreenOnXTest, AHiddenSelectionWindowIsNoPlace) {
 }  // namespace brev::test
 
 int main(int argc, char** argv) {
-    bool listing = false;
-    for (int i = 1; i < argc; ++i) listing = listing || std::strncmp(argv[i], "--gtest_list_tests", 18) == 0;
-    std::unique_ptr<brev::test::XvfbServer> server;
-    if (listing) {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    } else {
-        server = std::make_unique<brev::test::XvfbServer>(brev::test::kWidth, brev::test::kHeight);
-        if (server->started()) {
-            ::setenv("DISPLAY", server->display().c_str(), 1);
-            ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        } else {
-            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        }
-        brev::test::g_server = server.get();
-    }
+    const auto server = brev::test::StartServerBeforeQt(argc, argv, brev::test::kWidth, brev::test::kHeight);
+    brev::test::g_server = server.get();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

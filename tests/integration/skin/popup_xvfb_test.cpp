@@ -6,8 +6,6 @@
 #include <QPainter>
 #include <QWidget>
 
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -23,6 +21,7 @@
 #include "platform/timer/qt_timer_service.h"
 #include "tests/support/process/child_process.h"
 #include "tests/support/process/temp_dir.h"
+#include "tests/support/xserver/server_before_qt.h"
 #include "tests/support/xserver/xvfb_server.h"
 
 namespace brev::test {
@@ -347,24 +346,10 @@ TEST_F(PopupOnXTest, ShippedSkinVolumeDisplay) {
 }  // namespace
 }  // namespace brev::test
 
-// The X server must exist before the application connects to it. Listing the
-// tests (at build time) needs no server.
 int main(int argc, char** argv) {
-    bool listing = false;
-    for (int i = 1; i < argc; ++i) listing = listing || std::strncmp(argv[i], "--gtest_list_tests", 18) == 0;
-    std::unique_ptr<brev::test::XvfbServer> server;
-    if (listing) {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    } else {
-        server = std::make_unique<brev::test::XvfbServer>(brev::test::kScreenWidth, brev::test::kScreenHeight);
-        if (server->started()) {
-            ::setenv("DISPLAY", server->display().c_str(), 1);
-            ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        } else {
-            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        }
-        brev::test::g_server = server.get();
-    }
+    const auto server =
+        brev::test::StartServerBeforeQt(argc, argv, brev::test::kScreenWidth, brev::test::kScreenHeight);
+    brev::test::g_server = server.get();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

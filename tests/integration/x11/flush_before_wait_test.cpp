@@ -9,9 +9,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -20,6 +17,7 @@
 
 #include "platform/x11/flush_before_wait.h"
 #include "platform/x11/xcb_handles.h"
+#include "tests/support/xserver/server_before_qt.h"
 #include "tests/support/xserver/xvfb_server.h"
 
 namespace brev::test {
@@ -94,21 +92,8 @@ TEST(FlushBeforeWaitTest, AnOpacitySetWithNothingAfterItReachesTheServerWhileThe
 }  // namespace brev::test
 
 int main(int argc, char** argv) {
-    bool listing = false;
-    for (int i = 1; i < argc; ++i) listing = listing || std::strncmp(argv[i], "--gtest_list_tests", 18) == 0;
-    std::unique_ptr<brev::test::XvfbServer> server;
-    if (listing) {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    } else {
-        server = std::make_unique<brev::test::XvfbServer>(200, 150);
-        if (server->started()) {
-            ::setenv("DISPLAY", server->display().c_str(), 1);
-            ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        } else {
-            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        }
-        brev::test::g_server = server.get();
-    }
+    const auto server = brev::test::StartServerBeforeQt(argc, argv, 200, 150);
+    brev::test::g_server = server.get();
     QApplication app(argc, argv);
     brev::FlushX11BeforeEachWait();
     ::testing::InitGoogleTest(&argc, argv);
