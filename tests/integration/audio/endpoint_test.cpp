@@ -10,6 +10,7 @@
 
 #include "tests/integration/audio/audio_fixture.h"
 #include "tests/support/process/temp_dir.h"
+#include "tests/support/pulse/sine_tone.h"
 
 namespace brev::test {
 namespace {
@@ -177,9 +178,7 @@ TEST_F(EndpointTest, StepPairsComeBackToTheSameRawVolume) {
 TEST_F(EndpointTest, ALeftToneMovesTheLeftPeakOnly) {
     TempDir dir;
     const std::string tone = dir.file("left.wav");
-    ASSERT_EQ(RunProgram({"sox", "-n", "-r", "44100", "-b", "16", tone, "synth", "8", "sine", "440", "vol", "0.8",
-                          "remix", "1", "0"}),
-              0);
+    ASSERT_TRUE(WriteSineTone(tone, 8, "0.8", ToneChannels::LeftOnly));
     CVolumeAPI api(kEndpoint);
     ASSERT_TRUE(api.Initialize(nullptr));
     ChildProcess player = server.Spawn({"paplay", "--device=" + server.SinkName(), tone});
@@ -194,7 +193,7 @@ TEST_F(EndpointTest, ALeftToneMovesTheLeftPeakOnly) {
 TEST_F(EndpointTest, LevelMeteringRunsOnlyWhileSomethingPlaysAndItsPeaksAreRead) {
     TempDir dir;
     const std::string tone = dir.file("tone.wav");
-    ASSERT_EQ(RunProgram({"sox", "-n", "-r", "44100", "-b", "16", tone, "synth", "8", "sine", "440", "vol", "0.5"}), 0);
+    ASSERT_TRUE(WriteSineTone(tone, 8, "0.5"));
     CVolumeAPI api(kEndpoint);
     NoticeRecorder notices(api);
     ASSERT_TRUE(api.Initialize(nullptr));
@@ -231,7 +230,7 @@ TEST_F(EndpointTest, LevelMeteringRunsOnlyWhileSomethingPlaysAndItsPeaksAreRead)
 TEST_F(EndpointTest, PlayingIsTrueWhileAStreamPlaysAndEachChangeIsNoticed) {
     TempDir dir;
     const std::string tone = dir.file("short.wav");
-    ASSERT_EQ(RunProgram({"sox", "-n", "-r", "44100", "-b", "16", tone, "synth", "1", "sine", "440", "vol", "0.5"}), 0);
+    ASSERT_TRUE(WriteSineTone(tone, 1, "0.5"));
     CVolumeAPI api(kEndpoint);
     std::mutex mutex;
     std::vector<BOOL> heard;
@@ -271,7 +270,7 @@ TEST(MonoEndpointTest, AMonoSinkFillsTheLeftPeakAndLeavesTheRight) {
     ASSERT_TRUE(mono.Start()) << mono.Log();
     TempDir dir;
     const std::string tone = dir.file("mono.wav");
-    ASSERT_EQ(RunProgram({"sox", "-n", "-r", "44100", "-b", "16", tone, "synth", "8", "sine", "440", "vol", "0.8"}), 0);
+    ASSERT_TRUE(WriteSineTone(tone, 8, "0.8"));
     CVolumeAPI api(kEndpoint);
     ASSERT_TRUE(api.Initialize(nullptr));
     ChildProcess player = mono.Spawn({"paplay", "--device=mono", tone});

@@ -4,6 +4,7 @@
 
 #include "tests/integration/audio/audio_fixture.h"
 #include "tests/support/process/temp_dir.h"
+#include "tests/support/pulse/sine_tone.h"
 
 namespace brev::test {
 namespace {
@@ -73,9 +74,7 @@ TEST_F(ReconnectTest, AServerStartedAfterTheProgramIsPickedUp) {
 TEST_F(ReconnectTest, LevelMeteringComesBackWithTheServerAfterACrash) {
     TempDir dir;
     const std::string tone = dir.file("left.wav");
-    ASSERT_EQ(RunProgram({"sox", "-n", "-r", "44100", "-b", "16", tone, "synth", "8", "sine", "440", "vol", "0.8",
-                          "remix", "1", "0"}),
-              0);
+    ASSERT_TRUE(WriteSineTone(tone, 8, "0.8", ToneChannels::LeftOnly));
     CVolumeAPI api(kEndpoint);
     ASSERT_TRUE(api.Initialize(nullptr));
     {
