@@ -63,6 +63,13 @@ struct PeakTap::State {
         for (auto& p : peaks) p.store(0.0f);
     }
 
+    // The connection or the stream has gone: nothing plays through this tap.
+    void Lost() {
+        failed = true;
+        streaming = false;
+        ZeroPeaks();
+    }
+
     void OpenStream() {
         const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, rate, map.channels};
         stream.reset(pa_stream_new(context.get(), "Brevilune peaks", &format, &map));
@@ -90,9 +97,7 @@ struct PeakTap::State {
             break;
         case PA_CONTEXT_FAILED:
         case PA_CONTEXT_TERMINATED:
-            s->failed = true;
-            s->streaming = false;
-            s->ZeroPeaks();
+            s->Lost();
             break;
         default:
             break;
@@ -108,9 +113,7 @@ struct PeakTap::State {
         case PA_STREAM_FAILED:
         case PA_STREAM_TERMINATED:
             // Its source went away: the owner makes a new tap at the next read.
-            s->failed = true;
-            s->streaming = false;
-            s->ZeroPeaks();
+            s->Lost();
             break;
         default:
             break;
