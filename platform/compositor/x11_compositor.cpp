@@ -1,10 +1,10 @@
 #include <cstdlib>
 #include <string>
 
-#include <QGuiApplication>
 #include <xcb/xcb.h>
 
 #include "platform/compositor/compositor.h"
+#include "platform/x11/app_connection.h"
 
 namespace brev {
 
@@ -24,8 +24,7 @@ int ScreenNumber() {
 class X11Compositor final : public ICompositor {
 public:
     [[nodiscard]] bool IsCompositionEnabled() const override {
-        auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-        xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+        xcb_connection_t* c = ApplicationXConnection();
         if (!c) return false;
         if (m_atom == XCB_ATOM_NONE) {
             // Interned only once found: before a compositor first runs the

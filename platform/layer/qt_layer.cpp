@@ -22,6 +22,7 @@
 #include "platform/layer/x11_picture.h"
 #include "platform/layer/x11_property_events.h"
 #include "platform/layer/x11_shape.h"
+#include "platform/x11/app_connection.h"
 
 namespace brev {
 
@@ -36,15 +37,7 @@ constexpr auto kCompositorRecheck = std::chrono::milliseconds(500);
 // Without one, X shows a translucent window's pixels as they are: clear
 // parts turn black. Asked on new surfaces, since one may start later.
 bool CompositorRunning() {
-    // The application's connection, looked up once per application rather
-    // than at each of the meters' 40 pushes a second.
-    static const QGuiApplication* app = nullptr;
-    static xcb_connection_t* connection = nullptr;
-    if (app != qGuiApp) {
-        app = qGuiApp;
-        auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-        connection = x11 ? x11->connection() : nullptr;
-    }
+    xcb_connection_t* connection = ApplicationXConnection();
     if (connection == nullptr) return true;  // not X11: the platform blends
     static std::chrono::steady_clock::time_point askedAt;
     static bool running = false;
@@ -356,8 +349,7 @@ public:
     BOOL TakeKeyboard() override {
         LayerWidget& w = *m_widget;
         if (!w.isVisible() || w.windowHandle() == nullptr) return FALSE;
-        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+        xcb_connection_t* c = ApplicationXConnection();
         if (c == nullptr || WindowManagerRunning(c)) {
             // The window manager gives the focus, to a window that takes it.
             if (!m_focusable) {
@@ -398,8 +390,7 @@ public:
 
     void ReleaseKeyboard() override {
         if (m_grabbed) {
-            auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-            if (xcb_connection_t* c = x11 ? x11->connection() : nullptr) {
+            if (xcb_connection_t* c = ApplicationXConnection()) {
                 xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
                 xcb_flush(c);
             }

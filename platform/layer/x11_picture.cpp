@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include <QGuiApplication>
 #include <xcb/render.h>
 #include <xcb/xcb.h>
 
+#include "platform/x11/app_connection.h"
 #include "platform/x11/xcb_handles.h"
 
 namespace brev {
@@ -19,19 +19,6 @@ namespace {
 // plays, little beside a server's memory for the windows themselves.
 constexpr std::size_t kKeptBytes = 2 * 1024 * 1024;
 constexpr std::size_t kKeptCount = 64;
-
-// The application's connection, looked up once per application: asking
-// Qt's native interface at every fade step costs more than the step's requests.
-xcb_connection_t* Connection() {
-    static const QGuiApplication* app = nullptr;
-    static xcb_connection_t* connection = nullptr;
-    if (app != qGuiApp) {
-        app = qGuiApp;
-        auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-        connection = x11 ? x11->connection() : nullptr;
-    }
-    return connection;
-}
 
 // What the server offers, asked once per connection.
 struct ServerFormats {
@@ -93,7 +80,7 @@ ServerFormats AskServer(xcb_connection_t* c) {
 
 const ServerFormats& Formats() {
     static ServerFormats formats;
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = ApplicationXConnection();
     if (formats.connection != c) formats = AskServer(c);
     return formats;
 }
@@ -193,11 +180,11 @@ KeptSurface Upload(xcb_connection_t* c, const ServerFormats& formats, xcb_drawab
 bool X11PicturesAvailable() { return Formats().usable; }
 
 void FlushX11Requests() {
-    if (xcb_connection_t* c = Connection()) xcb_flush(c);
+    if (xcb_connection_t* c = ApplicationXConnection()) xcb_flush(c);
 }
 
 struct X11LayerPictures::State {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = ApplicationXConnection();
     std::vector<KeptSurface> kept;  // the latest last
     std::size_t keptBytes = 0;
     std::uint64_t uploads = 0;
@@ -255,7 +242,7 @@ struct X11LayerPictures::State {
 X11LayerPictures::X11LayerPictures() : m(std::make_unique<State>()) {}
 
 X11LayerPictures::~X11LayerPictures() {
-    if (Connection() == m->c) return;  // the resources go with the State, freed on a live connection
+    if (ApplicationXConnection() == m->c) return;  // the resources go with the State, freed on a live connection
     for (KeptSurface& k : m->kept) {
         k.picture.Abandon();
         k.pixmap.Abandon();
@@ -264,7 +251,8 @@ X11LayerPictures::~X11LayerPictures() {
 }
 
 void X11LayerPictures::Show(WId window, const QImage& surface, int alpha, double scale) {
-    if (m->c == nullptr || window == 0 || surface.isNull() || !Formats().usable || Connection() != m->c) return;
+    if (m->c == nullptr || window == 0 || surface.isNull() || !Formats().usable) return;
+    if (ApplicationXConnection() != m->c) return;
     if (!(scale > 0.0)) scale = 1.0;
     const xcb_render_picture_t target = m->WindowPicture(window);
     if (target == XCB_NONE) return;

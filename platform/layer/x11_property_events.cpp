@@ -2,16 +2,15 @@
 
 #include <cstdint>
 
-#include <QGuiApplication>
 #include <xcb/xcb.h>
 
+#include "platform/x11/app_connection.h"
 #include "platform/x11/xcb_handles.h"
 
 namespace brev {
 
 void StopPropertyEvents(WId window) {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* c = ApplicationXConnection();
     if (c == nullptr || window == 0) return;
     const auto xid = static_cast<xcb_window_t>(window);
     const xcb::Reply<xcb_get_window_attributes_reply_t> attributes{

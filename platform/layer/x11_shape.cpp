@@ -4,25 +4,17 @@
 #include <cstdint>
 #include <vector>
 
-#include <QGuiApplication>
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 
+#include "platform/x11/app_connection.h"
+
 namespace brev {
-
-namespace {
-
-xcb_connection_t* Connection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-}  // namespace
 
 bool X11ShapeAvailable() {
     // Asked once: the extension does not come or go while the server runs.
     static const bool available = [] {
-        xcb_connection_t* c = Connection();
+        xcb_connection_t* c = ApplicationXConnection();
         if (c == nullptr) return false;
         const xcb_query_extension_reply_t* shape = xcb_get_extension_data(c, &xcb_shape_id);
         return shape != nullptr && shape->present != 0;
@@ -32,7 +24,7 @@ bool X11ShapeAvailable() {
 
 void SetX11Shape(WId window, const QRegion& region, double scale) {
     if (!(scale > 0.0)) scale = 1.0;
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = ApplicationXConnection();
     if (c == nullptr || window == 0) return;
     const auto xid = static_cast<xcb_window_t>(window);
     if (region.isEmpty()) {

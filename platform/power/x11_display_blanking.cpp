@@ -2,8 +2,6 @@
 // connection: DPMS where the server has the extension, the core screen saver
 // request elsewhere.
 
-#include <QGuiApplication>
-
 #include <cstdlib>
 #include <memory>
 
@@ -11,6 +9,7 @@
 #include <xcb/xcb.h>
 
 #include "platform/power/display_blanking.h"
+#include "platform/x11/app_connection.h"
 #include "platform/x11/xcb_handles.h"
 
 namespace brev {
@@ -49,12 +48,11 @@ private:
 }  // namespace
 
 std::unique_ptr<IDisplayBlanking> CreateX11DisplayBlanking() {
-    // Asked, not cast: a program without a GUI application (the power
-    // actions serve one too) has no display to blank.
-    auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    auto* x11 = gui ? gui->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (x11 == nullptr || x11->connection() == nullptr) return nullptr;
-    return std::make_unique<X11DisplayBlanking>(x11->connection());
+    // A program without a GUI application (the power actions serve one too)
+    // has no display to blank.
+    xcb_connection_t* c = ApplicationXConnection();
+    if (c == nullptr) return nullptr;
+    return std::make_unique<X11DisplayBlanking>(c);
 }
 
 }  // namespace brev

@@ -7,8 +7,9 @@
 #include <memory>
 #include <string>
 
-#include <QGuiApplication>
 #include <xcb/xcb.h>
+
+#include "platform/x11/app_connection.h"
 #include "platform/x11/xcb_handles.h"
 
 namespace brev {
@@ -71,10 +72,10 @@ X11DesktopHints::X11DesktopHints(std::unique_ptr<Impl> impl) : m_impl(std::move(
 X11DesktopHints::~X11DesktopHints() = default;
 
 std::unique_ptr<X11DesktopHints> X11DesktopHints::ForQtApplication() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection()) return nullptr;
+    xcb_connection_t* c = ApplicationXConnection();
+    if (c == nullptr) return nullptr;
     auto impl = std::make_unique<Impl>();
-    impl->c = x11->connection();
+    impl->c = c;
     const xcb_setup_t* setup = xcb_get_setup(impl->c);
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(setup);
     if (!it.rem) return nullptr;

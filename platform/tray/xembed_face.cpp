@@ -34,6 +34,7 @@
 #include <QToolTip>
 
 #include "platform/tray/tray_face.h"
+#include "platform/x11/app_connection.h"
 #include "platform/x11/xcb_handles.h"
 
 namespace brev {
@@ -316,9 +317,9 @@ private:
 }  // namespace
 
 std::unique_ptr<ITrayFace> CreateXEmbedFace(TrayFaceEvents events, const QIcon& icon, const QString& tip) {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection()) return nullptr;
-    auto face = std::make_unique<XEmbedIcon>(x11->connection(), std::move(events), icon, tip);
+    xcb_connection_t* c = ApplicationXConnection();
+    if (c == nullptr) return nullptr;
+    auto face = std::make_unique<XEmbedIcon>(c, std::move(events), icon, tip);
     if (!face->Start()) return nullptr;
     return face;
 }

@@ -5,11 +5,12 @@
 
 #include <xcb/xcb.h>
 
+#include "platform/x11/app_connection.h"
+
 namespace brev {
 
 void FlushX11BeforeEachWait() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = ApplicationXConnection();
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     if (connection == nullptr || dispatcher == nullptr) return;
     // With nothing queued this costs no system call. The application is the
