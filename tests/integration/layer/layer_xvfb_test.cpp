@@ -26,6 +26,7 @@
 #include "platform/x11/xcb_handles.h"
 #include "tests/support/process/child_process.h"
 #include "tests/support/process/temp_dir.h"
+#include "tests/support/xserver/override_window.h"
 #include "tests/support/xserver/server_before_qt.h"
 #include "tests/support/xserver/xvfb_server.h"
 
@@ -268,14 +269,8 @@ TEST_F(LayerOnXTest, ALayerUncoveredByAnotherWindowIsDrawnAgain) {
     const xcb::Connection connection{xcb_connect(g_server->display().c_str(), nullptr)};
     xcb_connection_t* other = connection.get();
     ASSERT_EQ(xcb_connection_has_error(other), 0);
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(other)).data;
-    const xcb_window_t cover = xcb_generate_id(other);
-    const std::uint32_t values[] = {0x00FF00u, 1};  // green, override-redirect: over everything
-    xcb_create_window(other, XCB_COPY_FROM_PARENT, cover, screen->root, kScreenX - 10, kScreenY - 10, 200, 100, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT,
-                      values);
-    xcb_map_window(other, cover);
-    xcb_flush(other);
+    // Green, and over everything.
+    const xcb_window_t cover = MapOverrideRedirectWindow(other, kScreenX - 10, kScreenY - 10, 200, 100, 0x00FF00u);
     EXPECT_TRUE(Pump([&] { return g_server->PixelAt(kScreenX + 5, kScreenY + 5) == 0x00FF00u; }))
         << "the covering window never showed";
     // Moved over part of it, then away.

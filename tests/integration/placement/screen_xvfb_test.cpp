@@ -25,6 +25,7 @@
 #include "tests/support/images/test_images.h"
 #include "tests/support/process/child_process.h"
 #include "tests/support/process/temp_dir.h"
+#include "tests/support/xserver/override_window.h"
 #include "tests/support/xserver/server_before_qt.h"
 #include "tests/support/xserver/xvfb_server.h"
 
@@ -48,15 +49,7 @@ public:
         m_root = xcb_setup_roots_iterator(xcb_get_setup(m_conn.get())).data->root;
     }
     xcb_window_t Window(int x, int y, int width, int height) {
-        const xcb_window_t w = xcb_generate_id(m_conn.get());
-        const std::uint32_t values[] = {1};  // override-redirect: no manager moves it
-        xcb_create_window(m_conn.get(), XCB_COPY_FROM_PARENT, w, m_root, static_cast<std::int16_t>(x),
-                          static_cast<std::int16_t>(y), static_cast<std::uint16_t>(width),
-                          static_cast<std::uint16_t>(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
-                          XCB_CW_OVERRIDE_REDIRECT, values);
-        xcb_map_window(m_conn.get(), w);
-        xcb_flush(m_conn.get());
-        return w;
+        return MapOverrideRedirectWindow(m_conn.get(), x, y, width, height);
     }
     void Set(xcb_window_t w, const char* name, xcb_atom_t type, const std::vector<std::uint32_t>& values) {
         xcb_change_property(m_conn.get(), XCB_PROP_MODE_REPLACE, w, Atom(name), type, 32,
