@@ -14,9 +14,12 @@ bool Shares(UINT interval) { return interval > 0 && interval <= TimerQueue::kSha
 std::uint64_t TimerQueue::FirstDue(UINT interval, std::uint64_t now) const {
     const std::uint64_t natural = now + interval;
     if (!Shares(interval)) return natural;
-    // Of the running timers with a related period, the grid that moves this
-    // first tick least; of equal moves, the coarser grid, which shares more
-    // ticks; then the timer started first.
+    // Of the running timers with a related period, the coarsest grid: the
+    // finer ones run on it too (they took their first ticks on it), so every
+    // tick it gives is shared with more of them, and a coarse timer usually
+    // outlives a fine one (a 10 ms fade ends while the 50 ms peak timer
+    // goes on). Of equal grids, the one that moves this first tick least;
+    // then the timer started first.
     bool found = false;
     std::int64_t bestShift = 0;
     UINT bestGrid = 0;
@@ -30,8 +33,7 @@ std::uint64_t TimerQueue::FirstDue(UINT interval, std::uint64_t now) const {
         // Half a grid or less early, else less than half a grid late: never
         // before half a period from now, so a first tick is never at once.
         const std::int64_t shift = 2 * r <= static_cast<std::int64_t>(grid) ? -r : grid - r;
-        if (!found || std::llabs(shift) < std::llabs(bestShift) ||
-            (std::llabs(shift) == std::llabs(bestShift) && grid > bestGrid)) {
+        if (!found || grid > bestGrid || (grid == bestGrid && std::llabs(shift) < std::llabs(bestShift))) {
             found = true;
             bestShift = shift;
             bestGrid = grid;

@@ -6,7 +6,8 @@
 // runs whose period is a multiple or a divisor of its own takes its first
 // tick on that timer's grid: at the grid point nearest to one period from
 // now, so at most half the shorter period early or late. Its period stays
-// the one asked for. The two layers of a popup that start fading a few
+// the one asked for; of several such timers, the one of the longest
+// shared grid. The two layers of a popup that start fading a few
 // milliseconds apart then tick in the same pass of the event loop, and a
 // 50 ms timer's ticks fall on every fifth tick of a 10 ms fade.
 

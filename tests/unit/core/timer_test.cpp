@@ -142,6 +142,27 @@ INSTANTIATE_TEST_SUITE_P(
         SharedTickCase{"beside a long period too", 200, 30, 200, {{230, 2}, {430, 2}, {630, 2}}}),
     [](const ::testing::TestParamInfo<SharedTickCase>& param) { return "Case" + std::to_string(param.index); });
 
+// A popup's 100 ms stay starts from the last tick of its 10 ms fade, while
+// the 50 ms peak timer runs: on the fade's grid alone it would wake the
+// loop 20 ms after each peak tick; on the peak timer's grid it never wakes
+// it on its own.
+TEST(TimerTest, BesideAFineAndACoarseRelatedTimerANewOneTakesTheCoarseGrid) {
+    ManualClock clock;
+    CTimerWnd w(clock);
+    ASSERT_TRUE(w.CreateWindowHandle("T"));
+    w.SetTimer(1, 50);  // ticks at 50, 100, 150, ...
+    w.SetTimer(2, 10);  // on the same grid: 10, 20, ...
+    clock.Advance(20);
+    w.SetTimer(3, 100);  // one period on would be 120, 20 ms off the 50 ms grid
+    w.ticks.clear();
+    clock.Advance(300);
+    Ticks stay;
+    for (const auto& t : w.ticks) {
+        if (t.second == 3) stay.push_back(t);
+    }
+    EXPECT_EQ(stay, (Ticks{{100, 3}, {200, 3}, {300, 3}}));
+}
+
 TEST(TimerTest, TimersSharingATickFireInTheOrderTheyWereStarted) {
     ManualClock clock;
     CTimerWnd a(clock), b(clock);
