@@ -7,12 +7,14 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "common/messages/program_messages.h"
 #include "tests/support/agent/agent_session.h"
@@ -113,37 +115,63 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         return {CpuMs(pid) - cpu0, std::chrono::duration<double, std::milli>(Clock::now() - t0).count()};
     };
-    std::string wakeups;  // of the last average taken
-    auto average = [&](int rounds) {
-        Popup sum{0, 0};
-        int n = 0;
+    std::string wakeups;  // of the last series taken
+    // Popups in a row: their mean, and the median and range of their CPU
+    // time, which a busy neighbour on a shared machine moves less than the
+    // mean (time stolen from a running thread counts as its own).
+    struct Series {
+        Popup mean;
+        double medianCpuMs = -1;
+        double minCpuMs = -1;
+        double maxCpuMs = -1;
+    };
+    auto series = [&](int rounds) {
+        std::vector<Popup> done;
         const auto woken0 = WakeupsByThread(pid);
         for (int i = 0; i < rounds; ++i) {
             const Popup p = popup();
-            if (p.cpuMs < 0) continue;
-            sum.cpuMs += p.cpuMs;
-            sum.wallMs += p.wallMs;
-            ++n;
+            if (p.cpuMs >= 0) done.push_back(p);
         }
         wakeups = WakeupRates(woken0, WakeupsByThread(pid), rounds);
-        return n == 0 ? Popup{} : Popup{sum.cpuMs / n, sum.wallMs / n};
+        Series result;
+        if (done.empty()) return result;
+        Popup sum{0, 0};
+        std::vector<double> cpu;
+        for (const Popup& p : done) {
+            sum.cpuMs += p.cpuMs;
+            sum.wallMs += p.wallMs;
+            cpu.push_back(p.cpuMs);
+        }
+        std::sort(cpu.begin(), cpu.end());
+        const std::size_t n = cpu.size();
+        result.mean = {sum.cpuMs / static_cast<double>(n), sum.wallMs / static_cast<double>(n)};
+        result.medianCpuMs = n % 2 ? cpu[n / 2] : (cpu[n / 2 - 1] + cpu[n / 2]) / 2;
+        result.minCpuMs = cpu.front();
+        result.maxCpuMs = cpu.back();
+        return result;
+    };
+    const auto figures = [](const Series& r) {
+        char text[128];
+        std::snprintf(text, sizeof text, "%.1f ms (mean %.1f, %.1f to %.1f)", r.medianCpuMs, r.mean.cpuMs, r.minCpuMs,
+                      r.maxCpuMs);
+        return std::string(text);
     };
 
-    constexpr int kRounds = 5;
-    const Popup small = average(kRounds);
+    constexpr int kRounds = 7;
+    const Series small = series(kRounds);
     const std::string smallWakeups = wakeups;
     s.WriteSettings(SettingsText(head, 512 * 1024));
-    const Popup large = average(kRounds);
-    std::printf("agent CPU per volume popup (fade-in, 1.8 s stay, fade-out): %.1f ms with a 2 KiB Settings.ini, "
-                "%.1f ms with a 512 KiB one (goal < 20 ms)\n",
-                small.cpuMs, large.cpuMs);
+    const Series large = series(kRounds);
+    std::printf("agent CPU per volume popup (fade-in, 1.8 s stay, fade-out), median of %d: %s with a 2 KiB "
+                "Settings.ini, %s with a 512 KiB one (goal < 20 ms)\n",
+                kRounds, figures(small).c_str(), figures(large).c_str());
     std::printf("agent wake-ups per volume popup (2 KiB Settings.ini), per thread: %s\n", smallWakeups.c_str());
 
     // The slowest fade: 240 steps in, 240 out, the shortest stay.
     s.WriteSettings(SettingsText(head + "FadeSpeed=1\nShowTime=5\n", 2 * 1024));
     s.PostToAgent(brev::WM_AGENT_RELOAD);
     passes();  // the reload's own display
-    const Popup slow = average(2);
+    const Popup slow = series(2).mean;
     std::printf("agent CPU while a FadeSpeed 1 popup fades (%.1f s, 0.5 s of it staying): %.2f %% of a core "
                 "(goal < 3 %%)\n",
                 slow.wallMs / 1000.0, slow.wallMs > 0 ? 100.0 * slow.cpuMs / slow.wallMs : -1.0);
@@ -175,15 +203,15 @@ int main(int argc, char** argv) {
 
         return 0;
     }
-    const Popup withCompositor = average(kRounds);
+    const Series withCompositor = series(kRounds);
     const std::string compositedWakeups = wakeups;
     s.WriteSettings(SettingsText(head + "FadeSpeed=1\nShowTime=5\n", 2 * 1024));
     s.PostToAgent(brev::WM_AGENT_RELOAD);
     passes();
-    const Popup compositedSlow = average(2);
-    std::printf("composited (xcompmgr): agent CPU per volume popup %.1f ms (goal < 20 ms); "
+    const Popup compositedSlow = series(2).mean;
+    std::printf("composited (xcompmgr): agent CPU per volume popup, median of %d: %s (goal < 20 ms); "
                 "while a FadeSpeed 1 popup fades %.2f %% of a core (goal < 3 %%)\n",
-                withCompositor.cpuMs, compositedSlow.wallMs > 0 ? 100.0 * compositedSlow.cpuMs / compositedSlow.wallMs : -1.0);
+                kRounds, figures(withCompositor).c_str(), compositedSlow.wallMs > 0 ? 100.0 * compositedSlow.cpuMs / compositedSlow.wallMs : -1.0);
     std::printf("composited: agent wake-ups per volume popup, per thread: %s\n", compositedWakeups.c_str());
     return 0;
 }
