@@ -14,8 +14,9 @@ class IPopupHost {
 public:
     virtual ~IPopupHost() = default;
 
-    // [Settings] UseFade, read from the settings file now (each Show asks
-    // again, so a change in the settings program applies at the next notice).
+    // [Settings] UseFade, read from the settings file now (a Show that may
+    // fade in asks again, so a change in the settings program applies at the
+    // next notice).
     [[nodiscard]] virtual BOOL UseFade() = 0;
 
     // [Settings] Screen, read now: the monitor the popups go to. A host

@@ -103,8 +103,12 @@ void CSkinDialog::SetFade(int step, int maxAlpha, int stayTicks) {
 
 void CSkinDialog::Show(bool withDoorAction) {
     // Asked here rather than on every tick: a fade tick reads nothing, and a
-    // change in the settings still applies from the next notice on.
-    if (m_variant.fadeIn == SkinVariant::FadeIn::AskHost) m_bFadeInGradual = m_host.UseFade() != FALSE;
+    // change in the settings still applies from the next notice on. Only a
+    // fade-in uses it, and a stay or fade-out asks again before the next
+    // one: the peak meter, shown on every 50 ms peak tick while it stays,
+    // reads nothing then.
+    const bool fadeInAhead = !m_bStaying && !m_bFadingOut;
+    if (m_variant.fadeIn == SkinVariant::FadeIn::AskHost && fadeInAhead) m_bFadeInGradual = m_host.UseFade() != FALSE;
     m_bDoorAction = withDoorAction;
     if (withDoorAction) m_nDoorSeconds = 0;
     if (!m_bFadingIn && !m_bFadingOut && !m_bStaying) {

@@ -253,7 +253,7 @@ private:
     int m_windowWidth = 0;
     int m_windowHeight = 0;
     bool m_windowShown = true;
-    bool m_bFadeInGradual = true;  // the host's UseFade at the last Show
+    bool m_bFadeInGradual = true;  // the host's UseFade at the last Show before a fade-in
     RenderKey m_rendered;
     // Frames drawn since the image was loaded. A meter walks up and down the
     // same few frames many times a second: a frame met again is the same

@@ -172,8 +172,10 @@ TEST_F(FadeTest, ShowWhileStayingRestartsTheStay) {
     Tick();
     Tick();  // three of four stay ticks
     EXPECT_TRUE(popup.IsStaying());
+    const int reads = rig.host.useFadeReads;
     popup.Show();
     EXPECT_EQ(popup.m_nStayTicks, 0);
+    EXPECT_EQ(rig.host.useFadeReads, reads) << "no fade-in ahead, nothing to read";
     int stayTicks = 0;
     while (!Running(TIMER_FADE_OUT) && stayTicks < 100) {
         Tick();
