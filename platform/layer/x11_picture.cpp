@@ -9,6 +9,7 @@
 #include <xcb/xcb.h>
 
 #include "platform/x11/app_connection.h"
+#include "platform/x11/flush_before_wait.h"
 #include "platform/x11/xcb_handles.h"
 
 namespace brev {
@@ -283,10 +284,11 @@ void X11LayerPictures::Show(WId window, const QImage& surface, int alpha, double
         xcb_render_composite(m->c, XCB_RENDER_PICT_OP_SRC, source, mask, target, 0, 0, 0, 0, 0, 0, width, height);
         xcb_render_free_picture(m->c, mask);
     }
-    // Out now, with the cut sent before it: the event loop flushes only
-    // when it is about to wait, and a busy one (a fade's ticks, a caller
-    // pumping events) may not wait for a while.
-    xcb_flush(m->c);
+    // Out before the event loop next waits, in one write with the other
+    // layers of the same timer pass (a popup's back and meter step
+    // together). Without that hook, out now, with the cut sent before it: a
+    // loop that Qt alone flushes does so only after X events or a paint.
+    if (!X11FlushedBeforeEachWait()) xcb_flush(m->c);
 }
 
 void X11LayerPictures::KeepOnlyLatest() {

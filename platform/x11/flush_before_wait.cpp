@@ -9,6 +9,11 @@
 
 namespace brev {
 
+namespace {
+// The connection the hook flushes; a later application has another.
+xcb_connection_t* g_flushed = nullptr;
+}  // namespace
+
 void FlushX11BeforeEachWait() {
     xcb_connection_t* connection = ApplicationXConnection();
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
@@ -17,6 +22,11 @@ void FlushX11BeforeEachWait() {
     // context: the connection goes with it.
     QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qGuiApp,
                      [connection] { xcb_flush(connection); });
+    g_flushed = connection;
+}
+
+bool X11FlushedBeforeEachWait() {
+    return g_flushed != nullptr && g_flushed == ApplicationXConnection();
 }
 
 }  // namespace brev

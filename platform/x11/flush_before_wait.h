@@ -14,4 +14,9 @@ namespace brev {
 // Call once, on the thread of the event loop, after the application exists.
 void FlushX11BeforeEachWait();
 
+// Whether the running application's connection is flushed so: a request
+// made from a timer or an event then goes out before the loop next waits,
+// in one write with whatever else the same pass queued.
+bool X11FlushedBeforeEachWait();
+
 }  // namespace brev
