@@ -47,6 +47,14 @@ struct CachedFile {
     std::unordered_map<std::string, std::optional<std::string>> values;
     std::unordered_map<std::string, std::vector<std::string>> sectionLines;
     std::optional<std::vector<std::string>> sectionNames;
+    std::optional<SectionStarts> sectionStarts;  // made at the first question
+
+    // The text from the first header of `section` on: a large file is walked
+    // once, not once for every new question.
+    std::string_view From(std::string_view section) {
+        if (!sectionStarts) sectionStarts = ScanSectionStarts(text);
+        return FromSection(text, *sectionStarts, section);
+    }
 
     std::size_t Answers() const { return values.size() + sectionLines.size(); }
 };
@@ -114,7 +122,7 @@ std::optional<std::string> CachedValue(const char* file, std::string_view sectio
     if (auto hit = f->values.find(question); hit != f->values.end()) return hit->second;
     MakeRoom(*f);
     std::optional<std::string> answer;
-    if (const auto value = ScanValue(f->text, section, key)) answer = std::string(*value);
+    if (const auto value = ScanValue(f->From(section), section, key)) answer = std::string(*value);
     f->values.emplace(question, answer);
     return answer;
 }
@@ -126,7 +134,7 @@ std::vector<std::string> CachedSectionLines(const char* file, std::string_view s
     const std::string question(section);
     if (auto hit = f->sectionLines.find(question); hit != f->sectionLines.end()) return hit->second;
     MakeRoom(*f);
-    return f->sectionLines.emplace(question, ScanSectionLines(f->text, section)).first->second;
+    return f->sectionLines.emplace(question, ScanSectionLines(f->From(section), section)).first->second;
 }
 
 std::vector<std::string> CachedSectionNames(const char* file) {

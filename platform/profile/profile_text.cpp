@@ -169,6 +169,24 @@ std::vector<std::string> ScanSectionNames(std::string_view file) {
     return names;
 }
 
+SectionStarts ScanSectionStarts(std::string_view file) {
+    SectionStarts starts;
+    ForEachLine(file, [&](std::string_view line) {
+        const ParsedLine parsed = ParseLine(line);
+        if (parsed.kind == LineKind::Section) {
+            starts.try_emplace(FoldedCopy(parsed.name), static_cast<std::size_t>(line.data() - file.data()));
+        }
+        return true;
+    });
+    return starts;
+}
+
+std::string_view FromSection(std::string_view file, const SectionStarts& starts, std::string_view section) {
+    const auto it = starts.find(FoldedCopy(TrimBlanks(section)));
+    if (it == starts.end() || it->second > file.size()) return {};
+    return file.substr(it->second);
+}
+
 bool IsWritableSectionName(std::string_view name) {
     name = TrimBlanks(name);
     return !name.empty() && !HasLineBreakOrNul(name) && name.find(']') == std::string_view::npos;

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace brev::profile {
@@ -47,6 +48,15 @@ std::vector<std::string> ScanSectionLines(std::string_view file, std::string_vie
 
 // Every section name once, in file order, in the spelling of its first header.
 std::vector<std::string> ScanSectionNames(std::string_view file);
+
+// Where the first header of each section starts, by its name in lower case:
+// one pass over a file, after which a question about any section starts
+// there instead of walking every line before it again.
+using SectionStarts = std::unordered_map<std::string, std::size_t>;
+SectionStarts ScanSectionStarts(std::string_view file);
+// `file` from the first header of `section` on, empty when there is none:
+// ScanValue and ScanSectionLines answer on it as on the whole file.
+std::string_view FromSection(std::string_view file, const SectionStarts& starts, std::string_view section);
 
 // Whether a name or value can be written without changing the file's
 // structure: a line break would start a new line that reads back as another

@@ -14,6 +14,7 @@
 
 #include "platform/profile/profile.h"
 #include "platform/profile/profile_cache.h"
+#include "platform/profile/profile_text.h"
 #include "tests/support/process/temp_dir.h"
 
 namespace brev {
@@ -136,6 +137,36 @@ TEST(ProfileCacheTest, ManyFilesAndQuestionsKeepEveryAnswerRight) {
     for (int round = 0; round < 2; ++round) {
         for (int k = 0; k < 5000; k += 7) {
             ASSERT_EQ(Get(files[0], "S", ("key" + std::to_string(k)).c_str()), std::to_string(k * 3));
+        }
+    }
+}
+
+// Answers found from a section's first header, as the cache finds them in a
+// large file, are the answers of a walk over the whole file.
+TEST(ProfileSectionStartsTest, AnswersFromTheSectionsStartAreThoseOfTheWholeFile) {
+    const std::vector<std::string> files = {
+        "[Settings]\nA=1\nB = two \n",
+        "\xEF\xBB\xBF[Settings]\r\nA=1\r\n[Other]\r\nA=2\r\n",
+        "junk line\n;[Settings]\nA=0\n[ settings ]\nA=1\n[SETTINGS]\nA=2\nB=3\n",
+        "[Settings]\nB=1\n[Other]\nA=x\n[settings]\nA=late\n",
+        "[]\nA=empty name\n[Set\0tings]\nA=nul\n[Settings\nA=no close\n",
+        std::string("[Settings]\nA=before nul\0after\n[Settings]\nA=second\n", 48),
+        "A=outside\n[Settings]\n\n; A=comment\nother text\nA=\n",
+        "",
+        "[Settings]",
+    };
+    const std::vector<std::pair<std::string, std::string>> questions = {
+        {"Settings", "A"}, {"settings", "b"}, {" Settings ", " A "}, {"Other", "A"}, {"", "A"}, {"Set", "A"},
+        {"Missing", "A"},
+    };
+    for (const std::string& file : files) {
+        const profile::SectionStarts starts = profile::ScanSectionStarts(file);
+        for (const auto& [section, key] : questions) {
+            SCOPED_TRACE(testing::Message() << "file " << testing::PrintToString(file) << " [" << section << "] "
+                                            << key);
+            const std::string_view from = profile::FromSection(file, starts, section);
+            EXPECT_EQ(profile::ScanValue(from, section, key), profile::ScanValue(file, section, key));
+            EXPECT_EQ(profile::ScanSectionLines(from, section), profile::ScanSectionLines(file, section));
         }
     }
 }
