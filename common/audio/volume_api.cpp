@@ -155,7 +155,13 @@ void CVolumeAPI::UpdateChannelPeaks() {
     if (!m_initialized || !m_useEndpoint) return;
     const UINT count = std::min<UINT>(m_backends.endpoint->GetChannelCount(), audio::kMaxChannels);
     // A mono device fills entry 0 only; the right entry keeps its last value.
-    if (count > 0) m_backends.endpoint->GetChannelPeaks(m_channelPeaks.data(), count);
+    if (count > 0) {
+        m_backends.endpoint->GetChannelPeaks(m_channelPeaks.data(), count);
+        return;
+    }
+    // No device (the sound server went away): nothing plays, and the last
+    // levels kept would stand on the meters until it came back.
+    std::fill(m_channelPeaks.begin(), m_channelPeaks.end(), 0.0f);
 }
 
 BOOL CVolumeAPI::IsPlaying() const {

@@ -168,10 +168,11 @@ TEST(VolumeApiEndpoint, ChannelPeaksComeFromTheLastUpdate) {
     EXPECT_EQ(rig.api->GetLeftPeak(), 10);
     EXPECT_EQ(rig.api->GetRightPeak(), 75);
 
-    // A device reporting no channels leaves both as they were.
+    // No device (the sound server gone): nothing plays, both read 0.
     rig.endpoint->channelPeaks = {};
     rig.api->UpdateChannelPeaks();
-    EXPECT_EQ(rig.api->GetLeftPeak(), 10);
+    EXPECT_EQ(rig.api->GetLeftPeak(), 0);
+    EXPECT_EQ(rig.api->GetRightPeak(), 0);
 }
 
 TEST(VolumeApiEndpoint, PlayingFollowsTheDeviceAndEveryChangeReachesThePlayingHandler) {

@@ -224,6 +224,23 @@ TEST(MetersLevelsTest, SilenceWithNothingPlayingRestsTheCycleUntilSomethingPlays
     EXPECT_EQ(rig.clock.IntervalOf({wnd, TIMER_METER_CYCLE}), 0u);
 }
 
+TEST(MetersLevelsTest, WhenTheSoundServerGoesAwayMidToneBothMetersFallAndTheCycleRests) {
+    MetersRig rig;
+    ASSERT_TRUE(rig.Start());
+    rig.SetPeaks(0.50f, 0.30f);
+    rig.Cycle();
+    ASSERT_EQ(ShownFrame(rig.Left()->Last()->surface), 16);
+    // The device is gone: no channels, nothing playing.
+    rig.endpoint->channelPeaks = {};
+    rig.endpoint->peak = 0.0f;
+    rig.SetPlaying(FALSE);
+    rig.Cycle();
+    EXPECT_EQ(ShownFrame(rig.Left()->Last()->surface), 0);
+    EXPECT_EQ(PaintedColumns(rig.Right()->Last()->surface).Width(), 0);
+    EXPECT_TRUE(rig.dlg->IsResting());
+    EXPECT_EQ(rig.clock.IntervalOf({rig.dlg->GetSafeHwnd(), TIMER_METER_CYCLE}), 0u);
+}
+
 TEST(MetersLevelsTest, PeakOutputRestsOnlyWhenTheLouderChannelIsSilentToo) {
     MetersRig rig;
     rig.WriteMeterSettings("SkinName=Test.ini\nOutputType=1\n");
