@@ -2,8 +2,6 @@
 // frame of the popup on screen, its CPU share and wake-ups while idle, its
 // memory.
 
-#include <QGuiApplication>
-
 #include <dirent.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -21,6 +19,7 @@
 #include <vector>
 
 #include "tests/support/agent/agent_session.h"
+#include "tests/support/agent/bench_desktop.h"
 #include "tests/support/xserver/screen_probe.h"
 #include "tests/support/process/proc_stats.h"
 
@@ -66,20 +65,10 @@ double Percentile95(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Pictures only: this process shows no window of its own.
-    if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QGuiApplication app(argc, argv);
-    AgentSession s;
-    if (!s.Ready()) {
-        std::fprintf(stderr, "private X or sound server did not start\n");
-        return 1;
-    }
+    BenchDesktop desktop(argc, argv);
     // A short stay keeps each round short; the first frame does not depend on it.
-    s.WriteSettings("[Settings]\nSkinName=Nocturne.ini\nPosition=TopLeft\nShowTime=1\n");
-    if (!s.StartAgent()) {
-        std::fprintf(stderr, "the agent did not start\n");
-        return 1;
-    }
+    if (!desktop.StartAgent("[Settings]\nSkinName=Nocturne.ini\nPosition=TopLeft\nShowTime=1\n")) return 1;
+    AgentSession& s = desktop.session;
     const QImage back = AgentSession::SkinPicture("Nocturne/volume_back.png");
     auto share = [&] {
         const QImage region = s.ScreenRegion(0, 0, back.width(), back.height());

@@ -2,8 +2,6 @@
 // fade-in, the stay and the fade-out, with a small and a large settings
 // file, and the share of a core while the slowest fade runs.
 
-#include <QGuiApplication>
-
 #include <dirent.h>
 #include <unistd.h>
 
@@ -18,6 +16,7 @@
 
 #include "common/messages/program_messages.h"
 #include "tests/support/agent/agent_session.h"
+#include "tests/support/agent/bench_desktop.h"
 #include "tests/support/process/child_process.h"
 #include "tests/support/process/proc_stats.h"
 
@@ -64,19 +63,10 @@ struct Popup {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QGuiApplication app(argc, argv);
-    AgentSession s;
-    if (!s.Ready()) {
-        std::fprintf(stderr, "private X or sound server did not start\n");
-        return 1;
-    }
+    BenchDesktop desktop(argc, argv);
     const std::string head = "SkinName=Nocturne.ini\nPosition=TopLeft\n";
-    s.WriteSettings(SettingsText(head, 2 * 1024));
-    if (!s.StartAgent()) {
-        std::fprintf(stderr, "the agent did not start\n");
-        return 1;
-    }
+    if (!desktop.StartAgent(SettingsText(head, 2 * 1024))) return 1;
+    AgentSession& s = desktop.session;
     const QImage back = AgentSession::SkinPicture("Nocturne/volume_back.png");
     QImage idle = s.ScreenRegion(0, 0, back.width(), back.height());
     bool composited = false;

@@ -4,8 +4,6 @@
 // changes, and what the user sees at the end: the last level on the sound
 // server, the popup showing it, then the popup gone.
 
-#include <QGuiApplication>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +12,7 @@
 
 #include "common/messages/program_messages.h"
 #include "tests/support/agent/agent_session.h"
+#include "tests/support/agent/bench_desktop.h"
 #include "tests/support/process/child_process.h"
 #include "tests/support/process/proc_stats.h"
 
@@ -21,18 +20,9 @@ using namespace brev::test;
 using Clock = std::chrono::steady_clock;
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QGuiApplication app(argc, argv);
-    AgentSession s;
-    if (!s.Ready()) {
-        std::fprintf(stderr, "private X or sound server did not start\n");
-        return 1;
-    }
-    s.WriteSettings("[Settings]\nSkinName=Nocturne.ini\nPosition=TopLeft\n");
-    if (!s.StartAgent()) {
-        std::fprintf(stderr, "the agent did not start\n");
-        return 1;
-    }
+    BenchDesktop desktop(argc, argv);
+    if (!desktop.StartAgent("[Settings]\nSkinName=Nocturne.ini\nPosition=TopLeft\n")) return 1;
+    AgentSession& s = desktop.session;
     const QImage back = AgentSession::SkinPicture("Nocturne/volume_back.png");
     const QImage idle = s.ScreenRegion(0, 0, back.width(), back.height());
     auto shown = [&] {

@@ -1,8 +1,6 @@
 // BrevMeters on a private desktop: its CPU share while a tone plays on both
 // channels and while nothing plays, and its resident memory.
 
-#include <QGuiApplication>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +9,7 @@
 
 #include "common/messages/program_messages.h"
 #include "tests/support/agent/agent_session.h"
+#include "tests/support/agent/bench_desktop.h"
 #include "tests/support/process/proc_stats.h"
 
 using namespace brev::test;
@@ -33,14 +32,10 @@ double CpuShare(pid_t pid, double seconds, std::string* wakeups = nullptr) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QGuiApplication app(argc, argv);
+    BenchDesktop desktop(argc, argv);
     const double seconds = argc > 1 ? std::atof(argv[1]) : 30.0;
-    AgentSession s;
-    if (!s.Ready()) {
-        std::fprintf(stderr, "private X or sound server did not start\n");
-        return 1;
-    }
+    if (!desktop.Ready()) return 1;
+    AgentSession& s = desktop.session;
     s.WriteSettings("[Meter_Settings]\nSkinName=Nocturne.ini\nMeter_PosX=400\nMeter_PosY=300\n");
     // The monitor the meters read follows the sink's volume: full volume
     // gives full-scale peaks, so both meters move over their whole range.

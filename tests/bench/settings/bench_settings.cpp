@@ -1,9 +1,6 @@
 // The settings program on a private desktop: time from starting it to the
 // first painted frame of its window on screen (its header picture there).
 
-#include <QGuiApplication>
-
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,27 +8,16 @@
 #include <vector>
 
 #include "tests/support/agent/agent_session.h"
+#include "tests/support/agent/bench_desktop.h"
+#include "tests/support/xserver/screen_probe.h"
 
 using namespace brev::test;
 using Clock = std::chrono::steady_clock;
 
-namespace {
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? -1 : v[v.size() / 2];
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QGuiApplication app(argc, argv);
-    AgentSession s;
-    if (!s.Ready()) {
-        std::fprintf(stderr, "private X or sound server did not start\n");
-        return 1;
-    }
+    BenchDesktop desktop(argc, argv);
+    if (!desktop.Ready()) return 1;
+    AgentSession& s = desktop.session;
     s.WriteSettings("[Settings]\nSkinName=Nocturne.ini\n");
     const QImage header = QImage(QString::fromStdString(std::string(BREV_INSTALL_DIR) + "/Resources/Home.png"))
                               .convertToFormat(QImage::Format_ARGB32);

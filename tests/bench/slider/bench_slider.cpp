@@ -1,8 +1,6 @@
 // BrevVolume on a private desktop: time from starting the program (as the
 // agent does on a click of its tray icon) to its first frame on screen.
 
-#include <QGuiApplication>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -11,16 +9,13 @@
 #include <vector>
 
 #include "tests/support/agent/agent_session.h"
+#include "tests/support/agent/bench_desktop.h"
+#include "tests/support/xserver/screen_probe.h"
 
 using namespace brev::test;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? -1 : v[v.size() / 2];
-}
 
 // The share of pixels that differ between two pictures of the same place.
 double ChangedShare(const QImage& before, const QImage& after) {
@@ -34,14 +29,9 @@ double ChangedShare(const QImage& before, const QImage& after) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Pictures only: this process shows no window of its own.
-    if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QGuiApplication app(argc, argv);
-    AgentSession s;
-    if (!s.Ready()) {
-        std::fprintf(stderr, "private X or sound server did not start\n");
-        return 1;
-    }
+    BenchDesktop desktop(argc, argv);
+    if (!desktop.Ready()) return 1;
+    AgentSession& s = desktop.session;
     s.WriteSettings("[Settings]\nSkinName=Nocturne.ini\n");
     // Where the pointer clicks; the slider opens above and left of it.
     constexpr int kX = 1000;
