@@ -20,6 +20,7 @@
 #include "common/ini/ini.h"
 #include "common/messages/program_messages.h"
 #include "tests/support/agent/agent_session.h"
+#include "tests/support/xserver/window_geometry.h"
 
 namespace brev::test {
 namespace {
@@ -110,21 +111,7 @@ struct MetersIntegrationTest : ::testing::Test {
         std::istringstream idLines(ids);
         std::string id;
         if (!std::getline(idLines, id) || id.empty()) return {};
-        std::string out;
-        if (Xdo({"getwindowgeometry", "--shell", id}, &out) != 0) return {};
-        int x = 0, y = 0, w = 0, h = 0;
-        std::istringstream lines(out);
-        for (std::string line; std::getline(lines, line);) {
-            const auto eq = line.find('=');
-            if (eq == std::string::npos) continue;
-            const std::string key = line.substr(0, eq);
-            const int value = std::atoi(line.c_str() + eq + 1);
-            if (key == "X") x = value;
-            if (key == "Y") y = value;
-            if (key == "WIDTH") w = value;
-            if (key == "HEIGHT") h = value;
-        }
-        return {x, y, w, h};
+        return WindowGeometry(s.x.display(), id);
     }
     void ClickInChooser(const QRect& window, QPointF du) const {
         const int x = window.x() + static_cast<int>(du.x() / kChooserWidthDu * window.width());

@@ -19,6 +19,7 @@
 #include "platform/timer/qt_timer_service.h"
 #include "platform/window/wnd.h"
 #include "tests/support/agent/agent_session.h"
+#include "tests/support/xserver/window_geometry.h"
 
 namespace brev::test {
 namespace {
@@ -59,26 +60,9 @@ struct SettingsIntegrationTest : ::testing::Test {
             if (!id.empty()) ids.push_back(id);
         return ids;
     }
-    [[nodiscard]] QRect Geometry(const std::string& window) const {
-        std::string out;
-        if (Xdo({"getwindowgeometry", "--shell", window}, &out) != 0) return {};
-        int x = 0, y = 0, w = 0, h = 0;
-        std::istringstream lines(out);
-        for (std::string line; std::getline(lines, line);) {
-            const auto eq = line.find('=');
-            if (eq == std::string::npos) continue;
-            const std::string key = line.substr(0, eq);
-            const int value = std::atoi(line.c_str() + eq + 1);
-            if (key == "X") x = value;
-            if (key == "Y") y = value;
-            if (key == "WIDTH") w = value;
-            if (key == "HEIGHT") h = value;
-        }
-        return {x, y, w, h};
-    }
     [[nodiscard]] QRect SettingsWindow() const {
         const auto ids = SettingsWindows();
-        return ids.size() == 1 ? Geometry(ids.front()) : QRect();
+        return ids.size() == 1 ? WindowGeometry(s.x.display(), ids.front()) : QRect();
     }
     // The window shows the header picture of `file` (under Resources/).
     [[nodiscard]] bool ShowsHeader(const QRect& window, const std::string& file) const {
