@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/audio/volume_api.h"
+#include "tests/support/process/child_process.h"
 #include "tests/support/pulse/pulse_server.h"
 
 namespace brev::test {
@@ -49,6 +50,15 @@ protected:
     }
     PulseServer& server = SharedServer();
 };
+
+// While a left-only tone plays: whether the left peak rises and the right
+// one stays at silence, read as the meters read them.
+inline bool OnlyTheLeftPeakRises(CVolumeAPI& api) {
+    return WaitFor([&] {
+        api.UpdateChannelPeaks();
+        return api.GetLeftPeak() >= 50 && api.GetRightPeak() <= 5;
+    });
+}
 
 struct Notice {
     BOOL muted;

@@ -183,10 +183,7 @@ TEST_F(EndpointTest, ALeftToneMovesTheLeftPeakOnly) {
     ASSERT_TRUE(api.Initialize(nullptr));
     ChildProcess player = server.Spawn({"paplay", "--device=" + server.SinkName(), tone});
     ASSERT_TRUE(player.started());
-    EXPECT_TRUE(WaitFor([&] {
-        api.UpdateChannelPeaks();
-        return api.GetLeftPeak() >= 50 && api.GetRightPeak() <= 5;
-    }))  << "left " << api.GetLeftPeak() << " right " << api.GetRightPeak();
+    EXPECT_TRUE(OnlyTheLeftPeakRises(api)) << "left " << api.GetLeftPeak() << " right " << api.GetRightPeak();
     EXPECT_GE(api.GetPeak(), 50);
 }
 

@@ -93,10 +93,7 @@ TEST_F(ReconnectTest, LevelMeteringComesBackWithTheServerAfterACrash) {
     ASSERT_TRUE(WaitFor([&] { return api.GetVolume() == 100; }));
     ChildProcess player = server.Spawn({"paplay", "--device=" + server.SinkName(), tone});
     ASSERT_TRUE(player.started());
-    EXPECT_TRUE(WaitFor([&] {
-        api.UpdateChannelPeaks();
-        return api.GetLeftPeak() >= 50 && api.GetRightPeak() <= 5;
-    })) << "left " << api.GetLeftPeak() << " right " << api.GetRightPeak();
+    EXPECT_TRUE(OnlyTheLeftPeakRises(api)) << "left " << api.GetLeftPeak() << " right " << api.GetRightPeak();
     EXPECT_EQ(server.RecordStreamCount(), 1) << "one metering stream, on the new server";
 }
 

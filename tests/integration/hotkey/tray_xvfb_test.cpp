@@ -295,6 +295,7 @@ public:
         xcb_map_window(m_c.get(), m_window);
         m_selection = Atom("_NET_SYSTEM_TRAY_S0");
         m_opcode = Atom("_NET_SYSTEM_TRAY_OPCODE");
+        m_manager = Atom("MANAGER");
         xcb_set_selection_owner(m_c.get(), m_window, m_selection, XCB_CURRENT_TIME);
         Sync();  // the selection is owned before anyone looks
     }
@@ -304,7 +305,7 @@ public:
         manager.response_type = XCB_CLIENT_MESSAGE;
         manager.format = 32;
         manager.window = m_root;
-        manager.type = Atom("MANAGER");
+        manager.type = m_manager;
         manager.data.data32[0] = XCB_CURRENT_TIME;
         manager.data.data32[1] = m_selection;
         manager.data.data32[2] = m_window;
@@ -325,6 +326,7 @@ public:
         Sync();
         return m_requests;
     }
+    [[nodiscard]] xcb_atom_t ManagerAtom() const { return m_manager; }
 
 private:
     xcb_atom_t Atom(const char* name) {
@@ -342,20 +344,27 @@ private:
     xcb_window_t m_window = XCB_WINDOW_NONE;
     xcb_atom_t m_selection = XCB_ATOM_NONE;
     xcb_atom_t m_opcode = XCB_ATOM_NONE;
+    xcb_atom_t m_manager = XCB_ATOM_NONE;
     int m_requests = 0;
 };
 
 // Notes when the application's connection has received a MANAGER message.
 class ManagerSeen final : public QAbstractNativeEventFilter {
 public:
-    ManagerSeen() { QCoreApplication::instance()->installNativeEventFilter(this); }
+    explicit ManagerSeen(xcb_atom_t manager) : m_manager(manager) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
     ~ManagerSeen() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         const auto* e = static_cast<const xcb_generic_event_t*>(message);
-        if (type == "xcb_generic_event_t" && (e->response_type & 0x7F) == XCB_CLIENT_MESSAGE) seen = true;
+        if (type != "xcb_generic_event_t" || (e->response_type & 0x7F) != XCB_CLIENT_MESSAGE) return false;
+        if (reinterpret_cast<const xcb_client_message_event_t*>(e)->type == m_manager) seen = true;
         return false;
     }
     bool seen = false;
+
+private:
+    xcb_atom_t m_manager;
 };
 
 // A panel started with the session announces itself after the icon may
@@ -365,7 +374,7 @@ TEST_F(TrayMenuXTest, ATrayThatAnnouncesItselfAfterBeingAskedIsAskedOnce) {
     TestTray panel(g_server->display());
     ASSERT_TRUE(tray->Add({owner.GetSafeHwnd(), 0, 0x510, {true, {}}, "tip"}));
     ASSERT_TRUE(WaitWithEvents([&] { return panel.Serve() >= 1; })) << "the icon never asked the tray";
-    ManagerSeen manager;
+    ManagerSeen manager(panel.ManagerAtom());
     panel.Announce();
     ASSERT_TRUE(WaitWithEvents([&] { return manager.seen; }));
     // Whatever the icon sent in answer has reached the server.
