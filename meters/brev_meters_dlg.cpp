@@ -73,6 +73,7 @@ void CBrevMetersDlg::OnHandleCreated() {
 
 void CBrevMetersDlg::OnHandleDestroying() {
     StopSampling();
+    EndDrag();
     m_glassDlg.DestroyWindow();
     m_rightDlg.DestroyWindow();
     m_leftDlg.DestroyWindow();
@@ -113,6 +114,8 @@ BOOL CBrevMetersDlg::PreTranslateMessage(MSG* msg) {
 
 void CBrevMetersDlg::OnCancel() {
     StopSampling();
+    // Closed in the middle of a drag: the place reached so far is kept.
+    EndDrag();
     CSkinDialog::OnCancel();
 }
 
@@ -128,6 +131,7 @@ void CBrevMetersDlg::LoadBackLayer() {
     SetAlpha(ReadSetting(settings, kAlpha, meter_default::kAlpha));
     m_savedPos = {ReadSetting(settings, kMeterPosX, meter_default::kMeterPos),
                   ReadSetting(settings, kMeterPosY, meter_default::kMeterPos)};
+    m_place = m_savedPos;
     SetWindowPos(m_savedPos.x, m_savedPos.y);
     ApplyZOrder(m_nSetWinPos);
     m_app.SetAnchorRect(GetWindowRect());
@@ -216,12 +220,38 @@ LRESULT CBrevMetersDlg::OnWindowPosChanging(WPARAM, LPARAM lParam) {
     const RECT anchor{pos->x, pos->y, pos->x + pos->cx, pos->y + pos->cy};
     m_app.SetAnchorRect(anchor);
     PlaceLayers(anchor);
-    if (m_savedPos.x != pos->x || m_savedPos.y != pos->y) {
-        WriteSetting(kMeterPosX, pos->x);
-        WriteSetting(kMeterPosY, pos->y);
-        m_savedPos = {pos->x, pos->y};
+    m_place = {pos->x, pos->y};
+    if (!m_dragging) {
+        SavePlace();
+    } else if (m_place.x != m_savedPos.x || m_place.y != m_savedPos.y) {
+        // A drag moves the window at every motion event: the place is kept
+        // here and written when the drag ends, or half a second after the
+        // first move not yet written.
+        if (!m_savePending) {
+            m_savePending = true;
+            SetTimer(TIMER_SAVE_PLACE, kSavePlaceMs);
+        }
     }
     return 0;
+}
+
+void CBrevMetersDlg::SavePlace() {
+    if (m_savePending) {
+        m_savePending = false;
+        KillTimer(TIMER_SAVE_PLACE);
+    }
+    if (m_savedPos.x == m_place.x && m_savedPos.y == m_place.y) return;
+    WriteSetting(kMeterPosX, m_place.x);
+    WriteSetting(kMeterPosY, m_place.y);
+    // Kept even when the file refused it: the window stays where it was
+    // put, and the same place is not offered to the file again and again.
+    m_savedPos = m_place;
+}
+
+void CBrevMetersDlg::EndDrag() {
+    if (!m_dragging) return;
+    m_dragging = false;
+    SavePlace();
 }
 
 LRESULT CBrevMetersDlg::OnWindowPosChanged(WPARAM, LPARAM) { return 0; }
@@ -263,7 +293,7 @@ void CBrevMetersDlg::OnMouse(const LayerMouseEvent& e) {
         }
         break;
     case LayerMouseEvent::Release:
-        if (e.button == 1) m_dragging = false;
+        if (e.button == 1) EndDrag();
         break;
     case LayerMouseEvent::Enter:
     case LayerMouseEvent::Leave:
@@ -299,7 +329,7 @@ void CBrevMetersDlg::OnStayOnTop() {
 
 void CBrevMetersDlg::OnLockPosition() {
     m_nMovable = m_nMovable != 0 ? 0 : 1;
-    m_dragging = false;
+    EndDrag();
     UpdateLayer();
     WriteSetting(kLock, m_nMovable);
 }
@@ -379,6 +409,10 @@ LRESULT CBrevMetersDlg::OnPlaying(WPARAM, LPARAM) {
 void CBrevMetersDlg::OnTimer(UINT_PTR id) {
     if (id == TIMER_METER_CYCLE) {
         MeterCycle();
+        return;
+    }
+    if (id == TIMER_SAVE_PLACE) {
+        SavePlace();
         return;
     }
     CSkinDialog::OnTimer(id);

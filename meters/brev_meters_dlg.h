@@ -87,6 +87,9 @@ private:
     void PlaceLayers(const RECT& anchor);
     void ApplyZOrderToAll();
     void WriteSetting(const char* key, int value);
+    // Writes the window's place when it differs from what the file holds.
+    void SavePlace();
+    void EndDrag();
     void TellAgentToToggle();
     void OnMouse(const LayerMouseEvent& e);
 
@@ -106,8 +109,10 @@ private:
 
     ChannelLevels m_levels;
     POINT m_savedPos;  // what Settings.ini holds, so a move that ends where it began writes nothing
+    POINT m_place{};   // where the window stands, written from here
     bool m_rightPressed = false;  // since the last hit test
     bool m_dragging = false;
+    bool m_savePending = false;  // a drag moved the window since its place was written
     POINT m_dragGrip;  // the pointer's place inside the window when the drag began
     int m_moveDepth = 0;
 };

@@ -35,6 +35,12 @@ inline constexpr char kNoAudioText[] =
 // The sampling cycle: one timer of the main window, every 50 ms.
 inline constexpr UINT_PTR TIMER_METER_CYCLE = 1;
 inline constexpr UINT kMeterCycleMs = 50;
+// While the meters are dragged their place is written at most this often,
+// and once more where the drag ends: a crash mid-drag loses at most this
+// much of the movement, and a long drag costs two writes a second, not one
+// per motion event.
+inline constexpr UINT_PTR TIMER_SAVE_PLACE = 2;
+inline constexpr UINT kSavePlaceMs = 500;
 // Posted to the main window from the sound server's thread when something
 // starts playing, so a cycle resting in silence starts again.
 inline constexpr UINT WM_METERS_PLAYING = WM_APP + 0x220;

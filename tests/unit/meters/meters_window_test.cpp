@@ -2,8 +2,13 @@
 // moving and sticking with the panel, the menu and its settings, closing.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <set>
+#include <string>
 
 #include "common/messages/program_messages.h"
+#include "common/settings/settings.h"
 #include "meters/meters_texts.h"
 #include "meters/skin/meter_skin_keys.h"
 #include "platform/window/wnd.h"
@@ -143,6 +148,64 @@ TEST(MetersMoveTest, DraggingMovesTheMetersOnlyWhileMovable) {
     ASSERT_TRUE(rig.Start());
     EXPECT_EQ(rig.dlg->GetWindowRect().left, 150);
     EXPECT_EQ(rig.dlg->GetWindowRect().top, 130);
+}
+
+TEST(MetersMoveTest, ALongDragWritesItsPlaceAtMostEveryHalfSecondAndWhereItEnds) {
+    MetersRig rig;
+    rig.WriteMeterSettings("SkinName=Test.ini\nLock=1\nMeter_PosX=100\nMeter_PosY=100\n");
+    ASSERT_TRUE(rig.Start());
+    const std::string file = settings::SettingsFilePath(rig.install.path());
+    // Every write replaces the file: a new inode is a new write.
+    const auto inode = [&file] {
+        struct stat st {};
+        return ::stat(file.c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+    };
+    const ino_t before = inode();
+    std::set<ino_t> written;
+    const auto place = [&rig] { return POINT{rig.ReadMeterSetting(kMeterPosX), rig.ReadMeterSetting(kMeterPosY)}; };
+
+    // Pressed at (20, 20) inside the window, then 40 motion events 20 ms
+    // apart, each two pixels to the right: 800 ms of dragging.
+    rig.Main()->mouse({LayerMouseEvent::Press, 20, 20, 1, 0, 120, 120});
+    for (int step = 1; step <= 40; ++step) {
+        rig.Main()->mouse({LayerMouseEvent::Move, 20, 20, 0, 0, 120 + 2 * step, 120});
+        EXPECT_EQ(rig.Main()->position, (POINT{100 + 2 * step, 100})) << "the window follows every motion";
+        if (step == 20) {
+            // 380 ms after the first motion: nothing written yet.
+            EXPECT_EQ(place(), (POINT{100, 100}));
+        }
+        rig.clock.Advance(20);
+        if (inode() != before) written.insert(inode());
+    }
+    // Half a second after the first motion the place reached then was
+    // written: a crash now loses at most the last half second.
+    EXPECT_EQ(written.size(), 1U);
+    EXPECT_EQ(place().y, 100);
+    EXPECT_GE(place().x, 100 + 2 * 25);
+    EXPECT_LT(place().x, 100 + 2 * 40);
+
+    rig.Main()->mouse({LayerMouseEvent::Release, 20, 20, 1, 0, 200, 120});
+    const ino_t last = inode();
+    written.insert(last);
+    EXPECT_EQ(place(), (POINT{180, 100})) << "the drag's end is written at once";
+    EXPECT_EQ(written.size(), 2U) << "40 motion events, two writes";
+
+    // Nothing is left to write: the timer does not run on.
+    rig.clock.Advance(2000);
+    EXPECT_EQ(inode(), last);
+    EXPECT_FALSE(rig.clock.IsRunning({rig.dlg->GetSafeHwnd(), TIMER_SAVE_PLACE}));
+}
+
+TEST(MetersMoveTest, ClosingInTheMiddleOfADragKeepsThePlaceReached) {
+    MetersRig rig;
+    rig.WriteMeterSettings("SkinName=Test.ini\nLock=1\nMeter_PosX=100\nMeter_PosY=100\n");
+    ASSERT_TRUE(rig.Start());
+    rig.Main()->mouse({LayerMouseEvent::Press, 20, 20, 1, 0, 120, 120});
+    rig.Main()->mouse({LayerMouseEvent::Move, 20, 20, 0, 0, 150, 140});
+    EXPECT_EQ(rig.ReadMeterSetting(kMeterPosX), 100);
+    rig.dlg->OnCancel();
+    EXPECT_EQ(rig.ReadMeterSetting(kMeterPosX), 130);
+    EXPECT_EQ(rig.ReadMeterSetting(kMeterPosY), 120);
 }
 
 TEST(MetersMoveTest, ARightPressSinceTheLastHitTestDoesNotStartADrag) {
