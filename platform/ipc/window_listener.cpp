@@ -1,5 +1,7 @@
 #include "platform/ipc/window_listener.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -22,8 +24,43 @@ namespace {
 
 std::string SystemError(int error) { return std::strerror(error); }
 
+// Held while a name in the socket folder is probed, taken over or given up.
+// Binding and listening are two steps: a second program probing the name
+// between them finds a socket that refuses it, takes it for one a dead
+// program left, removes it and binds its own, and both then listen. With
+// every probe, removal, bind and listen done under one lock on the folder,
+// a probe sees either no socket, a dead one or a listening one. The lock is
+// the folder's own (flock on its descriptor): no file is left behind, and
+// the kernel lets it go with a program that dies holding it.
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& folder)
+        : m_fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (!m_fd) {
+            m_error = errno;
+            return;
+        }
+        while (::flock(m_fd.get(), LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                m_error = errno;
+                m_fd.reset();
+                return;
+            }
+        }
+    }
+    // Without the lock nothing may be removed: the socket might be a
+    // window that is about to listen.
+    [[nodiscard]] bool Held() const { return m_fd.valid(); }
+    [[nodiscard]] int Error() const { return m_error; }
+
+private:
+    UniqueFd m_fd;  // closing it lets the lock go
+    int m_error = 0;
+};
+
 // The listening socket at `path`, or why there is none in `problem` (left
-// empty when a live window holds the name).
+// empty when a live window holds the name). The caller holds the folder's
+// lock.
 UniqueFd BindListening(const std::string& path, std::string* problem) {
     const ipc::SocketAddress address(path);
     if (!address.valid()) {
@@ -134,10 +171,17 @@ WindowListener::WindowListener(const std::string& cls, const std::string& title,
     }
     m_impl->path = folder.path + "/" + ipc::SocketName(cls, title);
     m_impl->deliver = std::move(deliver);
-    m_impl->listenFd = BindListening(m_impl->path, &m_impl->problem);
-    if (!m_impl->listenFd) return;
-    struct stat st {};
-    if (::stat(m_impl->path.c_str(), &st) == 0) m_impl->boundInode = st.st_ino;
+    {
+        const FolderLock lock(folder.path);
+        if (!lock.Held()) {
+            m_impl->problem = "The folder " + folder.path + " cannot be locked (" + SystemError(lock.Error()) + ").";
+            return;
+        }
+        m_impl->listenFd = BindListening(m_impl->path, &m_impl->problem);
+        if (!m_impl->listenFd) return;
+        struct stat st {};
+        if (::stat(m_impl->path.c_str(), &st) == 0) m_impl->boundInode = st.st_ino;
+    }
     m_impl->listenNotifier = std::make_unique<QSocketNotifier>(m_impl->listenFd.get(), QSocketNotifier::Read);
     Impl* impl = m_impl.get();
     QObject::connect(m_impl->listenNotifier.get(), &QSocketNotifier::activated, m_impl->listenNotifier.get(),
@@ -149,9 +193,15 @@ WindowListener::~WindowListener() {
     m_impl->listenNotifier.reset();
     m_impl->connections.clear();
     // Remove the name only while it is still ours: a later program may have
-    // replaced it after we stopped answering.
+    // replaced it after we stopped answering. Under the folder's lock, so a
+    // program taking the name over cannot come between the look and the
+    // removal.
+    const std::string folder = m_impl->path.substr(0, m_impl->path.rfind('/'));
+    const FolderLock lock(folder);
     struct stat st {};
-    if (::stat(m_impl->path.c_str(), &st) == 0 && st.st_ino == m_impl->boundInode) ::unlink(m_impl->path.c_str());
+    if (lock.Held() && ::stat(m_impl->path.c_str(), &st) == 0 && st.st_ino == m_impl->boundInode) {
+        ::unlink(m_impl->path.c_str());
+    }
 }
 
 bool WindowListener::IsListening() const { return m_impl->listenFd.valid(); }

@@ -8,11 +8,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
-#include <string>
 
 #include "common/messages/program_messages.h"
 #include "tests/support/agent/agent_session.h"
@@ -257,6 +258,35 @@ TEST_F(AgentIntegrationTest, PopupsAReloadRemovesWhileTheyShowComeBackWithTheirP
     ASSERT_EQ(s.pulse.Pactl({"set-sink-volume", s.pulse.SinkName(), "40%"}), 0);
     EXPECT_TRUE(WaitFor([&] { return Shows("Nocturne/volume_back.png"); }, std::chrono::seconds(5)))
         << "no popup for a change made by another program";
+}
+
+TEST_F(AgentIntegrationTest, AfterAHardKillTwentyAgentsStartedAtOnceLeaveExactlyOne) {
+    // The agent killed hard leaves its socket behind; then twenty start at
+    // once (a session restoring itself, a key bound twice, a script): one
+    // must stay, and only one, round after round.
+    constexpr int kRounds = 20;
+    constexpr int kAgents = 20;
+    s.WriteSettings("[Settings]\nSkinName=Nocturne.ini\n");
+    ASSERT_TRUE(s.StartAgent()) << ReadFile(s.install.file("brev.log"));
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        s.agent->Kill(SIGKILL);
+        s.agent->Wait();
+        ASSERT_TRUE(s.AgentListening()) << "the dead agent's socket is still there";
+        std::vector<std::unique_ptr<ChildProcess>> agents;
+        for (int n = 0; n < kAgents; ++n) agents.push_back(s.SpawnAgent());
+        std::size_t running = 0;
+        EXPECT_TRUE(WaitFor([&] {
+            running = static_cast<std::size_t>(
+                std::count_if(agents.begin(), agents.end(), [](auto& a) { return a->IsRunning(); }));
+            return running <= 1;
+        }, std::chrono::seconds(60)));
+        ASSERT_EQ(running, 1U) << "agents left running";
+        // The one left is the one the other programs reach.
+        const auto survivor = std::find_if(agents.begin(), agents.end(), [](auto& a) { return a->IsRunning(); });
+        EXPECT_TRUE(WaitFor([&] { return s.FindsWindow(kAgentTitle); }));
+        s.agent = std::move(*survivor);
+    }
 }
 
 }  // namespace

@@ -6,10 +6,14 @@
 #include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/ipc/peer_windows.h"
 #include "platform/ipc/record.h"
@@ -163,6 +167,69 @@ TEST_F(PostingIntegrationTest, AFolderOthersCanEnterIsRefused) {
     EXPECT_EQ(peers.FindWindowA(nullptr, "Brev3.0"), nullptr);
     ::chmod(folder.c_str(), 0700);
     EXPECT_EQ(ipc::SocketFolder(), folder);
+}
+
+}  // namespace
+}  // namespace brev::test
+
+namespace brev::test {
+namespace {
+
+// What a program that died hard leaves behind: its socket, bound once and
+// never removed, that nobody listens on.
+bool LeaveDeadSocket(const std::string& path) {
+    const UniqueFd fd(::socket(AF_UNIX, SOCK_SEQPACKET, 0));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (!fd || path.size() >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size());
+    return ::bind(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+}
+
+TEST_F(PostingIntegrationTest, ManyWindowsStartedAtOnceOverADeadOnesSocketLeaveExactlyOneListening) {
+    // Twenty programs that run once per user, started together after one of
+    // them died hard: one must keep the title and the others leave. A
+    // program that probes the name between another's bind and listen must
+    // not take it for a dead one's and replace it.
+    constexpr int kRounds = 40;
+    constexpr int kPrograms = 20;
+    ASSERT_FALSE(ipc::SocketFolder().empty());
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(LeaveDeadSocket(AgentSocket()));
+        std::vector<std::unique_ptr<ChildProcess>> programs;
+        std::vector<std::string> outs;
+        for (int n = 0; n < kPrograms; ++n) {
+            outs.push_back(dir.file("round" + std::to_string(round) + "-" + std::to_string(n) + ".out"));
+            programs.push_back(std::make_unique<ChildProcess>(
+                std::vector<std::string>{BREV_RECEIVER, "--title", "Brev3.0", "--log", logPath, "--single", "1"}, env,
+                outs.back()));
+        }
+        // Each says whether it kept the title, and the losers end.
+        ASSERT_TRUE(WaitFor([&] {
+            for (const std::string& out : outs) {
+                const std::string said = ReadFile(out);
+                if (said.find("ready") == std::string::npos && said.find("lost") == std::string::npos) return false;
+            }
+            return true;
+        }, std::chrono::seconds(30)));
+        int listening = 0;
+        for (const std::string& out : outs) listening += ReadFile(out).find("ready") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(listening, 1) << "programs that believe they hold the title";
+        int running = 0;
+        EXPECT_TRUE(WaitFor([&] {
+            running = 0;
+            for (auto& p : programs) running += p->IsRunning() ? 1 : 0;
+            return running <= 1;
+        }, std::chrono::seconds(10)));
+        EXPECT_EQ(running, 1);
+        // The one left is the one others find.
+        SocketPeerWindows peers;
+        EXPECT_NE(peers.FindWindowA(nullptr, "Brev3.0"), nullptr);
+        programs.clear();  // ends them; the next round starts from a dead socket again
+        ::unlink(AgentSocket().c_str());
+        if (HasFailure()) break;
+    }
 }
 
 }  // namespace

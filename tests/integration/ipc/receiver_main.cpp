@@ -1,7 +1,9 @@
-// brev_test_receiver --title T [--class C] --log FILE
+// brev_test_receiver --title T [--class C] --log FILE [--single 1]
 // A window titled T that appends one line per posted message to FILE:
 // "<message hex> <wParam as signed> <lParam> <monotonic ns>". Prints "ready"
-// on standard output once it listens.
+// on standard output once it listens. With --single, as the programs that
+// run once per user: a window that lost its title to another prints "lost"
+// and ends with 3.
 
 #include <QCoreApplication>
 
@@ -18,11 +20,17 @@ namespace {
 
 class CRecorderDlg final : public brev::CDialog {
 public:
-    CRecorderDlg(brev::ITimerService& timers, std::string title, std::FILE* log)
-        : CDialog(timers), m_title(std::move(title)), m_log(log) {}
+    CRecorderDlg(brev::ITimerService& timers, std::string title, std::FILE* log, bool single)
+        : CDialog(timers), m_title(std::move(title)), m_log(log), m_single(single) {}
 
     brev::BOOL OnInitDialog() override {
         SetWindowText(m_title);
+        if (m_single && !IsReachableByTitle()) {
+            std::printf("lost\n");
+            std::fflush(stdout);
+            EndDialog(3);
+            return brev::TRUE;
+        }
         std::printf("ready\n");
         std::fflush(stdout);
         return brev::TRUE;
@@ -41,6 +49,7 @@ public:
 private:
     std::string m_title;
     std::FILE* m_log;
+    bool m_single;
 };
 
 }  // namespace
@@ -50,16 +59,17 @@ int main(int argc, char** argv) {
     std::string title = "Brev3.0";
     std::string cls;
     std::string logPath;
+    bool single = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--title") == 0) title = argv[i + 1];
         else if (std::strcmp(argv[i], "--log") == 0) logPath = argv[i + 1];
+        else if (std::strcmp(argv[i], "--single") == 0) single = std::strcmp(argv[i + 1], "1") == 0;
     }
     std::FILE* log = logPath.empty() ? stdout : std::fopen(logPath.c_str(), "a");
     if (!log) return 2;
     brev::QtTimerService timers;
-    CRecorderDlg dlg(timers, title, log);
+    CRecorderDlg dlg(timers, title, log, single);
     brev::CWinApp winApp;
     winApp.SetMainWnd(&dlg);
-    dlg.DoModal();
-    return 0;
+    return dlg.DoModal() == 3 ? 3 : 0;
 }
