@@ -26,6 +26,7 @@
 #include "platform/process/program_path.h"
 #include "platform/screen/qt_screen.h"
 #include "platform/signals/exit_signals.h"
+#include "platform/signals/modal_exit.h"
 #include "platform/sound/sound_player.h"
 #include "platform/timer/qt_timer_service.h"
 #include "platform/tray/tray_icon.h"
@@ -78,9 +79,12 @@ int main(int argc, char** argv) {
     app.m_lpCmdLine = brev::CommandLineAfterProgram(argc, argv);
     // Asked to end (a logout, kill, Ctrl+C): the exit command runs, so the
     // brightness is kept, the tray icon and hotkeys go, synced meters close
-    // and the socket is removed. The loop only runs while the main dialog
-    // does, so it is there whenever this is called.
+    // and the socket is removed. A box or dialog open then is closed first:
+    // its loop would hold the exit command up until someone clicked it.
+    // Before the main dialog runs there is nothing to post to, and closing
+    // the box is all it takes: start-up ends after it.
     brev::ExitSignals exitSignals([&app](int) {
+        brev::EndModalWindowsForExit();
         if (brev::CBrevDlg* dlg = app.MainDialog()) dlg->PostMessage(brev::WM_COMMAND, brev::agent::ID_EXIT, 0);
     });
     app.InitInstance();

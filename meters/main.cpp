@@ -22,6 +22,7 @@
 #include "platform/screen/qt_screen.h"
 #include "platform/shell/url_opener.h"
 #include "platform/signals/exit_signals.h"
+#include "platform/signals/modal_exit.h"
 #include "platform/timer/qt_timer_service.h"
 #include "platform/x11/flush_before_wait.h"
 
@@ -69,9 +70,12 @@ int main(int argc, char** argv) {
         return static_cast<int>(chooser.DoModal());
     };
     // Asked to end (a logout, kill, Ctrl+C): the meters close as the agent
-    // closes them, so their window's socket goes with them. The loop only
-    // runs while the main window does, so it is there whenever this is called.
+    // closes them, so their window's socket goes with them. A box or the skin
+    // chooser open then is closed first: its loop would hold the close up
+    // until someone clicked it. Before the main window runs there is nothing
+    // to post to, and closing the box is all it takes.
     brev::ExitSignals exitSignals([&app](int) {
+        brev::EndModalWindowsForExit();
         if (brev::meters::CBrevMetersDlg* dlg = app.MainDialog()) dlg->PostMessage(brev::WM_METERS_CLOSE);
     });
     app.InitInstance();

@@ -2,7 +2,19 @@
 
 #include <QEventLoop>
 
+#include <vector>
+
 namespace brev {
+
+namespace {
+
+// The modal loops of this thread, outermost first.
+std::vector<CDialog*>& RunningModals() {
+    thread_local std::vector<CDialog*> running;
+    return running;
+}
+
+}  // namespace
 
 struct CDialog::ModalLoop {
     QEventLoop loop;
@@ -36,12 +48,21 @@ std::intptr_t CDialog::DoModal() {
     if (!m_endRequested && GetSafeHwnd()) {
         m_loop = std::make_unique<ModalLoop>();
         m_modalRunning = true;
+        RunningModals().push_back(this);
         m_loop->loop.exec();
+        std::erase(RunningModals(), this);
         m_modalRunning = false;
         m_loop.reset();
     }
     DestroyWindow();
     return m_result;
+}
+
+void CDialog::EndNestedModalLoops() {
+    // EndDialog only asks a loop to end: each returns once this is done, and
+    // takes itself off the list then.
+    const std::vector<CDialog*> running = RunningModals();
+    for (std::size_t i = running.size(); i > 1; --i) running[i - 1]->EndDialog(IDCANCEL);
 }
 
 void CDialog::EndDialog(int result) {

@@ -25,6 +25,14 @@ public:
     void EndDialog(int result);
     [[nodiscard]] bool IsModalRunning() const { return m_modalRunning; }
 
+    // Ends every modal loop of this thread that runs inside another (a
+    // chooser opened over the main window), innermost first, as Cancel
+    // does; the outermost one keeps running, so a message posted to the
+    // program's main window can end it the program's own way. For a
+    // program asked to end: an open dialog would otherwise hold the main
+    // window's loop until someone closed it.
+    static void EndNestedModalLoops();
+
     virtual BOOL OnInitDialog() { return TRUE; }
     virtual void OnOK() { EndDialog(IDOK); }
     virtual void OnCancel() { EndDialog(IDCANCEL); }
