@@ -235,6 +235,7 @@ private:
     static void OnSubscribe(pa_context* c, pa_subscription_event_type_t t, uint32_t index, void* self);
     static void OnServerInfo(pa_context* c, const pa_server_info* info, void* self);
     static void OnSinkInfo(pa_context* c, const pa_sink_info* info, int eol, void* self);
+    static void OnDefaultSinkInfo(pa_context* c, const pa_sink_info* info, int eol, void* self);
     static void OnAck(pa_context* c, int success, void* self);
     static void OnRetry(pa_mainloop_api*, pa_time_event*, const timeval*, void* self);
     static void OnPeakIdleCheck(pa_mainloop_api*, pa_time_event*, const timeval*, void* self);
@@ -243,6 +244,7 @@ private:
     void Connect();
     void ConnectionLost();
     void Unbind();
+    void SwitchAway();
     void QueryDefaultSink();
     void Apply(const pa_sink_info& info);
     void Run(const Command& c);
@@ -293,6 +295,12 @@ private:
     bool m_lost = false;
     pa_usec_t m_retryDelay = kFirstRetryUs;
     uint32_t m_sinkIndex = PA_INVALID_INDEX;
+    std::string m_sinkName;
+    // The default sink last asked about; an answer about another one is
+    // about a default that has changed again since.
+    std::string m_wantedSink;
+    // The next report is of another device than the last one delivered.
+    bool m_switching = false;
     std::string m_monitorName;
     pa_channel_map m_channelMap{};
     pa_cvolume m_sinkVolume{};
@@ -518,6 +526,8 @@ void Core::Unbind() {
     StopPeaks();
     NotePlaying(false);
     m_sinkIndex = PA_INVALID_INDEX;
+    m_sinkName.clear();
+    m_switching = true;
     {
         std::lock_guard lock(m_cacheMutex);
         bound.store(false);
@@ -525,6 +535,16 @@ void Core::Unbind() {
         muted.store(false);
         channels.store(0);
     }
+}
+
+void Core::SwitchAway() {
+    // The metering listens to the old device's monitor: the next read starts
+    // it on the new one's. The cache keeps the old device's values until the
+    // new one's report, a moment later, so no reader sees a 0 in between.
+    StopPeaks();
+    m_sinkIndex = PA_INVALID_INDEX;
+    m_sinkName.clear();
+    m_switching = true;
 }
 
 void Core::QueryDefaultSink() {
@@ -537,7 +557,23 @@ void Core::OnServerInfo(pa_context* c, const pa_server_info* info, void* self) {
         core->SignalFirstReport();  // no sink yet; a new one will be noticed
         return;
     }
-    Drop(pa_context_get_sink_info_by_name(c, info->default_sink_name, &Core::OnSinkInfo, self));
+    // Still the device we follow: the server's event was about something
+    // else (its default source, say).
+    if (core->m_sinkIndex != PA_INVALID_INDEX && core->m_sinkName == info->default_sink_name) return;
+    core->m_wantedSink = info->default_sink_name;
+    Drop(pa_context_get_sink_info_by_name(c, info->default_sink_name, &Core::OnDefaultSinkInfo, self));
+}
+
+void Core::OnDefaultSinkInfo(pa_context*, const pa_sink_info* info, int eol, void* self) {
+    auto* core = static_cast<Core*>(self);
+    if (eol < 0) core->SignalFirstReport();  // the sink went away before we asked
+    if (eol != 0 || !info || !info->name) return;
+    if (core->m_wantedSink != info->name) return;  // the default has changed again since
+    // The user chose another device (headphones plugged in, a headset, HDMI):
+    // from now on the keys, the slider and the meters act on that one. The
+    // old device keeps the volume it has.
+    if (core->m_sinkIndex != PA_INVALID_INDEX && core->m_sinkIndex != info->index) core->SwitchAway();
+    core->Apply(*info);
 }
 
 void Core::OnSinkInfo(pa_context*, const pa_sink_info* info, int eol, void* self) {
@@ -549,22 +585,33 @@ void Core::OnSinkInfo(pa_context*, const pa_sink_info* info, int eol, void* self
 
 void Core::Apply(const pa_sink_info& info) {
     if (m_sinkIndex != PA_INVALID_INDEX && info.index != m_sinkIndex) return;  // a stale answer
+    const bool switched = m_switching;
+    m_switching = false;
     m_sinkIndex = info.index;
+    m_sinkName = info.name ? info.name : "";
     m_monitorName = info.monitor_source_name ? info.monitor_source_name : "";
     m_channelMap = info.channel_map;
     const float value = ScalarOf(info.volume);
     const bool isMuted = info.mute != 0;
     {
         std::lock_guard lock(m_cacheMutex);
+        // A write still on its way keeps the value it asked for in the
+        // cache; the volume a step or a new level is scaled from is always
+        // the device's own, above all a device just switched to.
+        if (m_pendingWrites == 0 || switched) m_sinkVolume = info.volume;
         if (m_pendingWrites == 0) {
-            m_sinkVolume = info.volume;
             scalar.store(value);
             muted.store(isMuted);
         }
         channels.store(std::min<UINT>(info.volume.channels, kMaxChannels));
         bound.store(true);
     }
-    const bool changed = m_haveSeen && (!pa_cvolume_equal(&m_lastVolume, &info.volume) || m_lastMute != isMuted);
+    // Another device: the popups show its level only when it differs from
+    // the level they last showed; a change of balance alone is no news
+    // there, since it is another device's balance.
+    const bool changed =
+        m_haveSeen && (switched ? ScalarOf(m_lastVolume) != value || m_lastMute != isMuted
+                                : !pa_cvolume_equal(&m_lastVolume, &info.volume) || m_lastMute != isMuted);
     m_lastVolume = info.volume;
     m_lastMute = isMuted;
     m_haveSeen = true;
@@ -607,7 +654,8 @@ void Core::OnSubscribe(pa_context* c, pa_subscription_event_type_t t, uint32_t i
         } else if (!bound && type == PA_SUBSCRIPTION_EVENT_NEW) {
             core->QueryDefaultSink();
         }
-    } else if (facility == PA_SUBSCRIPTION_EVENT_SERVER && !bound) {
+    } else if (facility == PA_SUBSCRIPTION_EVENT_SERVER) {
+        // The default device may have changed: followed at once, bound or not.
         core->QueryDefaultSink();
     }
 }

@@ -101,6 +101,26 @@ TEST_F(AgentIntegrationTest, VolCtrlSetsTheVolumeAndThePopupFadesInAtItsPlaceAnd
     EXPECT_TRUE(CornerReads("Volume 70", &seen)) << "the popup read" << seen;
 }
 
+TEST_F(AgentIntegrationTest, ANewDefaultDeviceIsFollowedAndTheOldOneKeepsItsVolume) {
+    s.WriteSettings("[Settings]\nSkinName=Nocturne.ini\nPosition=BottomRight\nShowTime=50\n");
+    ASSERT_TRUE(s.pulse.AddNullSink("headset"));
+    ASSERT_EQ(s.pulse.Pactl({"set-sink-volume", "headset", "70%"}), 0);
+    ASSERT_TRUE(s.StartAgent()) << ReadFile(s.install.file("brev.log"));
+    ASSERT_TRUE(GreetingPassed());
+
+    // The user picks the headset: the popup shows its level, which differs.
+    ASSERT_EQ(s.pulse.Pactl({"set-default-sink", "headset"}), 0);
+    std::string seen;
+    EXPECT_TRUE(CornerReads("Volume 70", &seen)) << "the popup read" << seen;
+    EXPECT_TRUE(WaitFor([&] { return CornerEmpty(); }, std::chrono::seconds(15)));
+
+    // The keys and the command line act on the headset from now on.
+    ASSERT_EQ(s.VolCtrl({"-VU", "33"}), 0);
+    EXPECT_TRUE(WaitFor([&] { return s.pulse.PercentOf("headset") == 33; })) << s.pulse.PercentOf("headset");
+    EXPECT_TRUE(CornerReads("Volume 33", &seen)) << "the popup read" << seen;
+    EXPECT_EQ(s.SinkPercent(), 30) << "the first device keeps its volume";
+}
+
 TEST_F(AgentIntegrationTest, LevelsThatDoNotFitAnIntLeaveTheVolumeAlone) {
     s.WriteSettings("[Settings]\nSkinName=Nocturne.ini\n");
     ASSERT_TRUE(s.StartAgent());

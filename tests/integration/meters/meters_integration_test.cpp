@@ -51,6 +51,14 @@ constexpr QPointF kOkButtonDu{184, 265};
 constexpr unsigned kShowMetersCommand = 32779;
 constexpr unsigned kMetersCloseCommand = 32771;
 
+// Distinct pictures a bar shows over successive looks, until `wanted` are seen.
+struct BarWatch {
+    std::set<std::string> seen;
+    void Add(const QImage& image) {
+        if (!image.isNull()) seen.insert(std::string(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()));
+    }
+};
+
 struct MetersIntegrationTest : ::testing::Test {
     AgentSession s;
     std::unique_ptr<ChildProcess> meters;
@@ -82,14 +90,36 @@ struct MetersIntegrationTest : ::testing::Test {
 
     // A 440 Hz tone whose loudness swells and fades twice a second, on the
     // left channel only (the right one is digital silence).
-    bool PlayLeftOnlyTone() {
+    bool PlayLeftOnlyTone(const std::string& sink = {}) {
         const std::string tone = s.install.file("left-only.wav");
         if (RunProgram({"sox", "-n", "-r", "44100", "-c", "2", tone, "synth", "30", "sine", "440", "tremolo", "2", "95",
                         "remix", "1", "0"}) != 0)
             return false;
         player = std::make_unique<ChildProcess>(
-            std::vector<std::string>{"paplay", "-d", s.pulse.SinkName(), tone}, s.pulse.Environment());
+            std::vector<std::string>{"paplay", "-d", sink.empty() ? s.pulse.SinkName() : sink, tone},
+            s.pulse.Environment());
         return player->started();
+    }
+
+    // The plate stands where the settings put it, its meters drawn.
+    [[nodiscard]] bool PlateShows(const SkinGeometry& skin = kNocturne) const {
+        return WaitFor([&] {
+            return AgentSession::MatchShare(Plate(skin),
+                                            AgentSession::MeterSkinPicture(std::string(skin.name) + "/back.png")) > 0.5;
+        });
+    }
+
+    // While a left-only tone plays: the left meter shows five different
+    // pictures and the right one keeps showing `silentRight`.
+    void ExpectLeftMovesAndRightStays(const SkinGeometry& skin, const QImage& silentRight) const {
+        BarWatch left;
+        bool rightStill = true;
+        EXPECT_TRUE(WaitFor([&] {
+            left.Add(Meter(skin.left));
+            rightStill = rightStill && Meter(skin.right) == silentRight;
+            return left.seen.size() >= 5;
+        }, std::chrono::seconds(20))) << "the left meter showed only " << left.seen.size() << " pictures";
+        EXPECT_TRUE(rightStill) << "the right meter moved without sound on its channel";
     }
 
     [[nodiscard]] QImage Meter(const QRect& r) const {
@@ -128,37 +158,18 @@ struct MetersIntegrationTest : ::testing::Test {
     }
 };
 
-// Distinct pictures a bar shows over successive looks, until `wanted` are seen.
-struct BarWatch {
-    std::set<std::string> seen;
-    void Add(const QImage& image) {
-        if (!image.isNull()) seen.insert(std::string(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()));
-    }
-};
-
 TEST_F(MetersIntegrationTest, ALeftOnlyToneMovesTheLeftMeterAndLeavesTheRightOneSilent) {
     // Both shipped skins: a bar in Meter mode and a column in Frames mode.
     for (const SkinGeometry& skin : {kNocturne, kDaybreak}) {
         SCOPED_TRACE(skin.name);
         WriteSettings("OutputType=0\n", "", skin);
         ASSERT_TRUE(StartMeters()) << ReadFile(s.install.file("meters.log"));
-        // The plate stands where the settings put it.
-        ASSERT_TRUE(WaitFor([&] {
-            return AgentSession::MatchShare(Plate(skin),
-                                            AgentSession::MeterSkinPicture(std::string(skin.name) + "/back.png")) > 0.5;
-        })) << "no meters at (400, 300)";
+        ASSERT_TRUE(PlateShows(skin)) << "no meters at (400, 300)";
         // Silence at start: the meters rest until the tone wakes them.
         const QImage silentRight = Meter(skin.right);
         ASSERT_FALSE(silentRight.isNull());
         ASSERT_TRUE(PlayLeftOnlyTone());
-        BarWatch left;
-        bool rightStill = true;
-        EXPECT_TRUE(WaitFor([&] {
-            left.Add(Meter(skin.left));
-            rightStill = rightStill && Meter(skin.right) == silentRight;
-            return left.seen.size() >= 5;
-        }, std::chrono::seconds(20))) << "the left meter showed only " << left.seen.size() << " pictures";
-        EXPECT_TRUE(rightStill) << "the right meter moved without sound on its channel";
+        ExpectLeftMovesAndRightStays(skin, silentRight);
         s.x.Screenshot(std::string(BREV_TEST_OUTPUT_DIR) + "/meters-left-tone-" + skin.name + ".png");
 
         player->Terminate();
@@ -166,6 +177,19 @@ TEST_F(MetersIntegrationTest, ALeftOnlyToneMovesTheLeftMeterAndLeavesTheRightOne
         EXPECT_EQ(meters->Wait(std::chrono::seconds(10)), 0) << "WM_METERS_CLOSE did not end the meters";
         EXPECT_FALSE(s.FindsWindow(kMetersTitle));
     }
+}
+
+TEST_F(MetersIntegrationTest, TheMetersFollowANewDefaultDevice) {
+    // A headset plugged in while the meters run: its sound is what they show.
+    ASSERT_TRUE(s.pulse.AddNullSink("headset"));
+    ASSERT_EQ(s.pulse.Pactl({"set-sink-volume", "headset", "100%"}), 0);
+    WriteSettings("OutputType=0\n");
+    ASSERT_TRUE(StartMeters()) << ReadFile(s.install.file("meters.log"));
+    ASSERT_TRUE(PlateShows());
+    const QImage silentRight = Meter(kNocturne.right);
+    ASSERT_EQ(s.pulse.Pactl({"set-default-sink", "headset"}), 0);
+    ASSERT_TRUE(PlayLeftOnlyTone("headset"));
+    ExpectLeftMovesAndRightStays(kNocturne, silentRight);
 }
 
 TEST_F(MetersIntegrationTest, WithPeakOutputBothMetersMoveWithTheLeftTone) {

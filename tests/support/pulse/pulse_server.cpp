@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstdio>
 #include <regex>
@@ -129,6 +130,32 @@ bool PulseServer::SetSinkVolume(const std::vector<std::string>& perChannel) cons
 
 bool PulseServer::SetSinkMuted(bool muted) const {
     return Pactl({"set-sink-mute", m_options.sinkName, muted ? "1" : "0"}) == 0;
+}
+
+bool PulseServer::AddNullSink(const std::string& name, unsigned channels) {
+    std::string index;
+    if (Pactl({"load-module", "module-null-sink", "sink_name=" + name, "channels=" + std::to_string(channels)},
+              &index) != 0)
+        return false;
+    while (!index.empty() && std::isspace(static_cast<unsigned char>(index.back()))) index.pop_back();
+    m_addedSinks[name] = index;
+    return true;
+}
+
+bool PulseServer::RemoveNullSink(const std::string& name) {
+    const auto it = m_addedSinks.find(name);
+    if (it == m_addedSinks.end()) return false;
+    const bool ok = Pactl({"unload-module", it->second}) == 0;
+    m_addedSinks.erase(it);
+    return ok;
+}
+
+int PulseServer::PercentOf(const std::string& sink) const {
+    std::string out;
+    if (Pactl({"get-sink-volume", sink}, &out) != 0) return -1;
+    static const std::regex kFirst(R"([a-z-]+: \d+ / +(\d+)% /)");
+    std::smatch m;
+    return std::regex_search(out, m, kFirst) ? std::stoi(m[1].str()) : -1;
 }
 
 int PulseServer::RecordStreamCount() const {

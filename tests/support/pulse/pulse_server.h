@@ -59,6 +59,13 @@ public:
     [[nodiscard]] std::optional<bool> SinkMuted() const;
     bool SetSinkVolume(const std::vector<std::string>& perChannel) const;  // "30%", "20000", ...
     bool SetSinkMuted(bool muted) const;
+    // Another null sink beside the test sink (a second device to switch to);
+    // TRUE once it is there. RemoveNullSink unloads it again.
+    bool AddNullSink(const std::string& name, unsigned channels = 2);
+    bool RemoveNullSink(const std::string& name);
+    // The percent pactl prints for the first channel of any sink; -1 when
+    // it prints none.
+    [[nodiscard]] int PercentOf(const std::string& sink) const;
     // Record streams connected to the server (level meters among them).
     [[nodiscard]] int RecordStreamCount() const;
 
@@ -70,6 +77,7 @@ private:
     std::string m_runtime;
     std::string m_home;
     ChildProcess m_process;
+    std::map<std::string, std::string> m_addedSinks;  // name -> module index
 };
 
 // Waits for `condition` while running this thread's Qt events and window
