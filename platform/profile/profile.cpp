@@ -9,8 +9,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,7 +64,68 @@ std::string WriteTarget(const char* file) {
     return file;
 }
 
+// Whether this user may change the file, as the system would let them write
+// it: its own check (owner, group, access lists, a read-only mount). Even a
+// writer the system lets write anything (root) leaves alone a file nobody
+// may write: a file made read-only was frozen on purpose.
+bool MayWrite(const std::string& target, const struct stat& info) {
+    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
+    return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+bool IsPermissionError(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
+// Says once per file and program that its changes stay in memory: the
+// program goes on with the values it holds, and the user learns why they are
+// not kept, without a line for every write.
+void ReportReadOnly(const std::string& target) {
+    static std::mutex mutex;
+    static std::set<std::string> reported;
+    {
+        std::lock_guard lock(mutex);
+        if (!reported.insert(target).second) return;
+    }
+    std::fprintf(stderr, "%s: %s cannot be written by this user; changes are kept until the program ends, not saved\n",
+                 program_invocation_short_name, target.c_str());
+}
+
+// A rename gives the name a new file. Where that would lose something of the
+// old one (other names of it, that is hard links, which would keep the old
+// text; an owner this writer cannot hand it back to), the file is rewritten
+// in place instead. Readers then may see it half written for a moment, as
+// with any program that writes such a file; the writers' lock still keeps
+// writers apart.
+bool RenameKeepsTheFile(const profile::LoadedFile& old) {
+    if (!old.exists) return true;
+    if (old.info.st_nlink > 1) return false;
+    return old.info.st_uid == ::geteuid() || ::geteuid() == 0;
+}
+
+bool RewriteInPlace(const std::string& target, std::string_view text) {
+    UniqueFd fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (!fd.valid()) return false;
+    // The new text over the old, then the end cut: a reader sees the old
+    // file's tail only until the cut, never a file shorter than the text.
+    bool ok = true;
+    std::size_t done = 0;
+    while (ok && done < text.size()) {
+        const ssize_t n = ::pwrite(fd.get(), text.data() + done, text.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<std::size_t>(n);
+    }
+    ok = ok && ::ftruncate(fd.get(), static_cast<off_t>(text.size())) == 0 && ::fsync(fd.get()) == 0;
+    return (fd.close() == 0) && ok;
+}
+
 bool ReplaceFile(const std::string& target, const profile::LoadedFile& old, std::string_view text) {
+    if (old.exists && !MayWrite(target, old.info)) {
+        // Read-only for this user (made so to freeze the settings, or
+        // another user's file): never replaced behind its owner's back.
+        ReportReadOnly(target);
+        return false;
+    }
+    if (!RenameKeepsTheFile(old)) return RewriteInPlace(target, text);
     const std::string temp = target + ".tmp";
     // Only the lock holder ever creates the temporary file, so one found here
     // is debris from a writer that died; a fresh exclusive create also refuses
@@ -69,6 +133,7 @@ bool ReplaceFile(const std::string& target, const profile::LoadedFile& old, std:
     ::unlink(temp.c_str());
     UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
     if (!fd.valid()) {
+        if (IsPermissionError(errno)) ReportReadOnly(target);  // a folder this user may not write
         return false;
     }
     bool ok = true;
@@ -109,6 +174,8 @@ BOOL UnderWriteLock(const char* file, Body&& body) {
         lock.reset(::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     }
     if (!lock.valid()) {
+        // A folder this user may not write: no file of it can be written.
+        if (IsPermissionError(errno)) ReportReadOnly(target);
         return FALSE;
     }
     while (::flock(lock.get(), LOCK_EX) != 0) {

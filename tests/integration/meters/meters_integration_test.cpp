@@ -10,8 +10,11 @@
 #include <QRect>
 
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <csignal>
+#include <filesystem>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -20,10 +23,13 @@
 #include "common/ini/ini.h"
 #include "common/messages/program_messages.h"
 #include "tests/support/agent/agent_session.h"
+#include "tests/support/process/test_user.h"
 #include "tests/support/xserver/window_geometry.h"
 
 namespace brev::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 // Where the meters stand (the settings below put them there) and where each
 // shipped skin draws its two channel meters on its plate.
@@ -190,6 +196,73 @@ TEST_F(MetersIntegrationTest, TheMetersFollowANewDefaultDevice) {
     ASSERT_EQ(s.pulse.Pactl({"set-default-sink", "headset"}), 0);
     ASSERT_TRUE(PlayLeftOnlyTone("headset"));
     ExpectLeftMovesAndRightStays(kNocturne, silentRight);
+}
+
+TEST_F(MetersIntegrationTest, AReadOnlySettingsFileIsNeitherReplacedNorInTheWay) {
+    // An ordinary user froze the settings with chmod 444 and drags the
+    // meters: they move, the file stays as it was, and the program says once
+    // why the place is not kept.
+    const std::optional<TestUser> user = UnprivilegedTestUser();
+    ASSERT_TRUE(user) << "no unprivileged user for the test";
+    const UserOwnedDir home(*user);
+    ASSERT_FALSE(home.path().empty());
+    // A portable installation of the user's own: the program beside the
+    // shipped skins and the settings file.
+    std::error_code ec;
+    fs::copy_file(std::string(BREV_INSTALL_DIR) + "/BrevMeters", home.file("BrevMeters"), ec);
+    ASSERT_FALSE(ec) << ec.message();
+    ASSERT_EQ(::chown(home.file("BrevMeters").c_str(), user->uid, user->gid), 0);
+    for (const char* folder : {"Skins", "Meter Skins", "Resources"}) {
+        fs::create_directory_symlink(std::string(BREV_INSTALL_DIR) + "/" + folder, home.file(folder), ec);
+    }
+    ASSERT_TRUE(home.Write("portable", ""));
+    const std::string settings = "[Meter_Settings]\nSkinName=Nocturne.ini\nLock=1\nMeter_PosX=" +
+                                 std::to_string(kMetersX) + "\nMeter_PosY=" + std::to_string(kMetersY) + "\n";
+    ASSERT_TRUE(home.Write("Settings.ini", settings));
+    const std::string file = home.file("Settings.ini");
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    ASSERT_EQ(::mkdir(home.file("runtime").c_str(), 0700), 0);
+    ASSERT_EQ(::chown(home.file("runtime").c_str(), user->uid, user->gid), 0);
+
+    // No sound server: the meters show silence, which is all this needs.
+    const std::string log = home.file("meters.log");
+    ChildProcess program(user->Command({home.file("BrevMeters")},
+                                      {"DISPLAY=" + s.x.display(), "XDG_RUNTIME_DIR=" + home.file("runtime"),
+                                       "QT_QPA_PLATFORM=xcb", "PULSE_SERVER=unix:" + home.file("no-sound-server"),
+                                       "XDG_CONFIG_HOME=" + home.file("config")}),
+                        {}, log);
+    ASSERT_TRUE(PlateShows()) << ReadFile(log);
+
+    // Dragged 100 pixels right and down, in steps of ten, as a hand drags,
+    // held by the plate between its two meters.
+    const int gripX = kMetersX + 150;
+    const int gripY = kMetersY + 30;
+    std::vector<std::string> drag{"mousemove", std::to_string(gripX), std::to_string(gripY), "mousedown", "1"};
+    for (int step = 1; step <= 10; ++step) {
+        drag.insert(drag.end(), {"sleep", "0.05", "mousemove", std::to_string(gripX + 10 * step),
+                                 std::to_string(gripY + 10 * step)});
+    }
+    drag.insert(drag.end(), {"mouseup", "1"});
+    ASSERT_EQ(Xdo(drag), 0);
+    EXPECT_TRUE(WaitFor([&] {
+        return AgentSession::MatchShare(s.ScreenRegion(kMetersX + 100, kMetersY + 100, kNocturne.backWidth,
+                                                       kNocturne.backHeight),
+                                        AgentSession::MeterSkinPicture("Nocturne/back.png")) > 0.5;
+    })) << "the meters did not follow the drag";
+
+    EXPECT_TRUE(program.IsRunning()) << "the meters carry on";
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the read-only file was replaced";
+    EXPECT_EQ(after.st_mode & 07777, 0444u);
+    EXPECT_EQ(after.st_uid, user->uid);
+    EXPECT_EQ(ReadFile(file), settings);
+    const std::string said = ReadFile(log);
+    const auto first = said.find("cannot be written");
+    EXPECT_NE(first, std::string::npos) << said;
+    EXPECT_EQ(said.find("cannot be written", first + 1), std::string::npos) << "said more than once: " << said;
 }
 
 TEST_F(MetersIntegrationTest, WithPeakOutputBothMetersMoveWithTheLeftTone) {

@@ -3,16 +3,21 @@
 #include "platform/profile/profile.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "tests/support/process/temp_dir.h"
+#include "tests/support/process/test_user.h"
 
 namespace brev {
 namespace {
@@ -383,6 +388,117 @@ TEST_F(ProfileTest, JunkFilesReadAsFarAsTheyMakeSense) {
         EXPECT_EQ(Get("Added", "key"), "value") << c.name;
         EXPECT_EQ(ReadFile(file_).substr(0, c.content.size()), c.content) << c.name;
     }
+}
+
+}  // namespace
+}  // namespace brev
+
+namespace brev {
+namespace {
+
+// How a write fares on a file the writer may or may not write, run as an
+// unprivileged user of the tests' own in a folder that user owns, so a
+// rename over the file would succeed whatever the file's own permissions.
+struct PermissionCase {
+    const char* what;
+    bool ownedByWriter;  // else by another user (the tests' own, root)
+    mode_t mode;
+    bool secondName;     // a hard link beside it
+    bool written;
+};
+
+TEST(ProfilePermissionTest, AFileTheUserCannotWriteIsNeverReplacedAndOtherNamesOfItKeepUp) {
+    const std::optional<test::TestUser> user = test::UnprivilegedTestUser();
+    if (!user || !user->switched) GTEST_SKIP() << "needs root to act as another user";
+    const PermissionCase cases[] = {
+        {"the user's own file", true, 0644, false, true},
+        {"the user's own file made read-only", true, 0444, false, false},
+        {"another user's file", false, 0644, false, false},
+        {"another user's file open to all", false, 0666, false, true},
+        {"the user's own file with a second name", true, 0644, true, true},
+        {"the user's own read-only file with a second name", true, 0444, true, false},
+    };
+    for (const PermissionCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const test::UserOwnedDir folder(*user);
+        ASSERT_FALSE(folder.path().empty());
+        const std::string file = folder.file("Settings.ini");
+        const std::string other = folder.file("shared.ini");
+        const std::string before = "[Meter_Settings]\nMeter_PosX=100\n";
+        ASSERT_TRUE(test::WriteFile(file, before));
+        if (c.ownedByWriter) {
+            ASSERT_EQ(::chown(file.c_str(), user->uid, user->gid), 0);
+        }
+        ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+        if (c.secondName) {
+            ASSERT_EQ(::link(file.c_str(), other.c_str()), 0);
+        }
+        struct stat was {};
+        ASSERT_EQ(::stat(file.c_str(), &was), 0);
+
+        // Two writes as the user; what the program says goes to a file.
+        const std::string said = folder.file("stderr");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const int err = ::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (err < 0 || ::dup2(err, STDERR_FILENO) < 0) ::_exit(100);
+            if (::setgid(user->gid) != 0 || ::setuid(user->uid) != 0) ::_exit(101);
+            const BOOL first = WritePrivateProfileStringA("Meter_Settings", "Meter_PosX", "150", file.c_str());
+            const BOOL second = WritePrivateProfileStringA("Meter_Settings", "Meter_PosX", "200", file.c_str());
+            ::_exit((first ? 1 : 0) | (second ? 2 : 0));
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_LT(WEXITSTATUS(status), 100) << "the child could not become the user";
+
+        struct stat now {};
+        ASSERT_EQ(::stat(file.c_str(), &now), 0);
+        EXPECT_EQ(now.st_uid, was.st_uid) << "the owner stays";
+        EXPECT_EQ(now.st_mode & 07777, c.mode) << "the permissions stay";
+        if (c.written) {
+            EXPECT_EQ(WEXITSTATUS(status), 3);
+            EXPECT_EQ(test::ReadFile(file), "[Meter_Settings]\nMeter_PosX=200\n");
+            if (c.secondName) {
+                EXPECT_EQ(test::ReadFile(other), test::ReadFile(file)) << "the other name was split off";
+                EXPECT_EQ(now.st_ino, was.st_ino);
+            }
+            EXPECT_EQ(test::ReadFile(said), "");
+        } else {
+            EXPECT_EQ(WEXITSTATUS(status), 0) << "the writes reported success";
+            EXPECT_EQ(test::ReadFile(file), before);
+            EXPECT_EQ(now.st_ino, was.st_ino) << "replaced";
+            if (c.secondName) {
+                EXPECT_EQ(test::ReadFile(other), before);
+            }
+            // Said once, naming the file, for both writes.
+            const std::string text = test::ReadFile(said);
+            EXPECT_NE(text.find(file), std::string::npos) << text;
+            EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+        }
+    }
+}
+
+TEST_F(ProfileTest, EvenAWriterAllowedEverythingLeavesAFileNobodyMayWriteAlone) {
+    // Root may write any file; one made read-only for everybody was frozen
+    // on purpose and stays as it is.
+    WriteFile(file_, "[S]\nk=v\n");
+    ASSERT_EQ(::chmod(file_.c_str(), 0444), 0);
+    struct stat was {};
+    ASSERT_EQ(::stat(file_.c_str(), &was), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "w", file_.c_str()));
+    EXPECT_FALSE(WritePrivateProfileStringA("S", "other", "x", file_.c_str()));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ReadFile(file_), "[S]\nk=v\n");
+    struct stat now {};
+    ASSERT_EQ(::stat(file_.c_str(), &now), 0);
+    EXPECT_EQ(now.st_ino, was.st_ino);
+    EXPECT_EQ(now.st_mode & 07777, 0444u);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    // A write that changes nothing asks nothing of the file.
+    EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "v", file_.c_str()));
 }
 
 }  // namespace
