@@ -83,6 +83,9 @@ void CBrevMetersDlg::OnHandleDestroying() {
 BOOL CBrevMetersDlg::OnInitDialog() {
     CSkinDialog::OnInitDialog();
     SetWindowText(kMetersTitle);
+    // The cycle rests in silence; the first peaks of a new sound must still
+    // come as soon as for a cycle that never rested.
+    m_volume.KeepPeaksReady();
     if (!m_volume.Initialize(this)) {
         m_app.MessageBox(kNoAudioText, MB_OK);
         TellAgentToToggle();

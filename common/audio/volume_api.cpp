@@ -49,6 +49,10 @@ CVolumeAPI::~CVolumeAPI() {
     if (!m_useEndpoint) CloseMixer();
 }
 
+void CVolumeAPI::KeepPeaksReady() {
+    if (m_useEndpoint && m_backends.endpoint) m_backends.endpoint->KeepPeaksReady();
+}
+
 BOOL CVolumeAPI::Initialize(CWnd* owner) {
     if (m_initialized) return TRUE;
     if (m_useEndpoint) {

@@ -49,6 +49,11 @@ public:
     // `owner` (may be null) receives the mixer's MM_MIXM_CONTROL_CHANGE
     // notices; it must belong to the calling thread.
     BOOL Initialize(CWnd* owner);
+    // Before Initialize, for a reader that rests in silence and must show a
+    // new sound at once: the newer path keeps its level measurement ready
+    // (IEndpoint::KeepPeaksReady). Nothing on the mixer path, which has no
+    // peaks.
+    void KeepPeaksReady();
 
     // The newer path reads the nearest whole point, as the sound server's own
     // tools show the level (see VolumePoints); the mixer path truncates.

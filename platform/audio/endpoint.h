@@ -37,6 +37,13 @@ public:
     // Set before Initialize; runs on the sound server's thread like the
     // change callback, never for the state found at Initialize.
     virtual void SetPlayingCallback(PlayingCallback onPlaying) = 0;
+    // Set before Initialize, for a reader that rests while nothing plays and
+    // must show a new sound at once (the level meters): the measurement
+    // stays connected, paused, while nobody reads, and runs again the
+    // moment the device starts playing, so the first peaks come as soon as
+    // for a reader that never rested. A paused measurement sends nothing,
+    // so the reader still does not wake in silence.
+    virtual void KeepPeaksReady() = 0;
 
     [[nodiscard]] virtual float GetScalar() const = 0;
     // FALSE, and nothing changes, when `scalar` is outside 0..1 or no device

@@ -13,6 +13,7 @@ class FakeEndpoint final : public IEndpoint {
 public:
     BOOL Initialize(ChangeCallback onChange) override;
     void SetPlayingCallback(PlayingCallback onPlaying) override { m_onPlaying = std::move(onPlaying); }
+    void KeepPeaksReady() override { peaksKeptReady = true; }
     [[nodiscard]] float GetScalar() const override { return scalar; }
     BOOL SetScalar(float value) override;
     void StepUp() override;
@@ -46,6 +47,7 @@ public:
     std::vector<BOOL> setMuteCalls;
     int peakReads = 0;
     int channelPeakReads = 0;
+    bool peaksKeptReady = false;
 
 private:
     ChangeCallback m_onChange;

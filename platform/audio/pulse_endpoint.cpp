@@ -191,8 +191,8 @@ struct Command {
 // endpoint's destructor).
 class Core {
 public:
-    Core(IEndpoint::ChangeCallback onChange, IEndpoint::PlayingCallback onPlaying)
-        : m_onChange(std::move(onChange)), m_onPlaying(std::move(onPlaying)) {}
+    Core(IEndpoint::ChangeCallback onChange, IEndpoint::PlayingCallback onPlaying, bool keepPeaksReady)
+        : m_onChange(std::move(onChange)), m_onPlaying(std::move(onPlaying)), m_keepPeaksReady(keepPeaksReady) {}
     ~Core() {
         // The thread goes first, then what it used, in reverse order of use.
         if (m_mainloop) pa_threaded_mainloop_stop(m_mainloop.get());
@@ -250,7 +250,11 @@ private:
     void Run(const Command& c);
     void Delivered(BOOL isMuted, float value);
     void NotePlaying(bool isPlaying);
-    void StartPeaks();
+    // `paused`: only made ready (KeepPeaksReady), not started.
+    void StartPeaks(bool paused = false);
+    void ResumePeaks();
+    void PausePeaks();
+    void ArmIdleCheck();
     void StopPeaks();
     void DropTap();
     void ZeroPeaks();
@@ -259,6 +263,7 @@ private:
 
     IEndpoint::ChangeCallback m_onChange;
     IEndpoint::PlayingCallback m_onPlaying;
+    const bool m_keepPeaksReady;
 
     MainloopPtr m_mainloop;
     pa_mainloop_api* m_api = nullptr;
@@ -619,7 +624,20 @@ void Core::Apply(const pa_sink_info& info) {
     if (changed) Delivered(isMuted ? TRUE : FALSE, value);
     // Running: some stream that is not paused plays into it. Streams that
     // only listen to its monitor (our peaks) do not count.
-    NotePlaying(info.state == PA_SINK_RUNNING);
+    const bool running = info.state == PA_SINK_RUNNING;
+    if (m_keepPeaksReady) {
+        // The measurement waits, paused, on every device followed; it runs
+        // again the moment something plays, before the reader even hears of
+        // it, so the first peaks are not a block of the device late.
+        bool haveTap = false;
+        {
+            std::lock_guard lock(m_tapMutex);
+            haveTap = m_tap != nullptr;
+        }
+        if (!haveTap) StartPeaks(!running);
+        else if (running) ResumePeaks();
+    }
+    NotePlaying(running);
 }
 
 void Core::NotePlaying(bool isPlaying) {
@@ -660,10 +678,18 @@ void Core::OnSubscribe(pa_context* c, pa_subscription_event_type_t t, uint32_t i
     }
 }
 
-void Core::StartPeaks() {
+void Core::StartPeaks(bool paused) {
+    bool havePaused = false;
     {
         std::lock_guard lock(m_tapMutex);
-        if (m_tap) return;
+        if (m_tap) {
+            havePaused = m_tap->Paused();
+            if (!havePaused) return;
+        }
+    }
+    if (havePaused) {
+        if (!paused) ResumePeaks();
+        return;
     }
     if (!m_context || m_sinkIndex == PA_INVALID_INDEX || m_monitorName.empty() || !pa_channel_map_valid(&m_channelMap)) {
         m_peaksActive.store(false);
@@ -672,7 +698,7 @@ void Core::StartPeaks() {
     char map[PA_CHANNEL_MAP_SNPRINT_MAX];
     pa_channel_map_snprint(map, sizeof map, &m_channelMap);
     auto tap = std::make_unique<PeakTap>(peaks);
-    if (!tap->Begin(m_monitorName, map, kPeakRate)) {
+    if (!tap->Begin(m_monitorName, map, kPeakRate, paused)) {
         m_peaksActive.store(false);
         return;
     }
@@ -689,6 +715,14 @@ void Core::StartPeaks() {
     } else {
         m_tapSetupTimer.Restart(kTapSetupStepUs);
     }
+    if (paused) {
+        m_peaksActive.store(false);  // the first read resumes it
+        return;
+    }
+    ArmIdleCheck();
+}
+
+void Core::ArmIdleCheck() {
     if (!m_idleTimer) {
         timeval tv{};
         pa_gettimeofday(&tv);
@@ -697,6 +731,28 @@ void Core::StartPeaks() {
     } else {
         m_idleTimer.Restart(kPeakIdleCheckUs);
     }
+}
+
+void Core::ResumePeaks() {
+    {
+        std::lock_guard lock(m_tapMutex);
+        if (!m_tap || !m_tap->Paused()) return;
+        m_tap->Pause(false);
+    }
+    m_peaksActive.store(true);
+    // A reader is on its way (the playing notice wakes it): the idle check
+    // counts from now, and pauses the measurement again if none comes.
+    m_lastPeakReadMs.store(NowMs());
+    ArmIdleCheck();
+}
+
+void Core::PausePeaks() {
+    {
+        std::lock_guard lock(m_tapMutex);
+        if (m_tap) m_tap->Pause(true);
+    }
+    m_idleTimer.Reset();
+    m_peaksActive.store(false);  // the next read resumes it
 }
 
 void Core::OnTapSetup(pa_mainloop_api*, pa_time_event*, const timeval*, void* self) {
@@ -741,6 +797,12 @@ void Core::OnPeakIdleCheck(pa_mainloop_api*, pa_time_event*, const timeval*, voi
         std::lock_guard lock(core->m_tapMutex);
         failed = core->m_tap && core->m_tap->Failed();
     }
+    if (!failed && core->m_keepPeaksReady && NowMs() - core->m_lastPeakReadMs.load() > kPeakIdleMs) {
+        // Nobody reads: paused, the server sends nothing more, and the
+        // measurement is ready for the next sound.
+        core->PausePeaks();
+        return;
+    }
     if (failed || NowMs() - core->m_lastPeakReadMs.load() > kPeakIdleMs) {
         // Closing the tap's connection ends the stream on the server at once,
         // though nobody reads the socket any more.
@@ -761,6 +823,7 @@ public:
 
     BOOL Initialize(ChangeCallback onChange) override;
     void SetPlayingCallback(PlayingCallback onPlaying) override { m_onPlaying = std::move(onPlaying); }
+    void KeepPeaksReady() override { m_keepPeaksReady = true; }
     [[nodiscard]] float GetScalar() const override { return m_core ? m_core->scalar.load() : 0.0f; }
     BOOL SetScalar(float value) override;
     void StepUp() override {
@@ -780,6 +843,7 @@ public:
 
 private:
     PlayingCallback m_onPlaying;
+    bool m_keepPeaksReady = false;
     std::unique_ptr<Core> m_core;
 };
 
@@ -803,7 +867,7 @@ PulseEndpoint::~PulseEndpoint() {
 
 BOOL PulseEndpoint::Initialize(ChangeCallback onChange) {
     if (m_core) return TRUE;
-    auto core = std::make_unique<Core>(std::move(onChange), std::move(m_onPlaying));
+    auto core = std::make_unique<Core>(std::move(onChange), std::move(m_onPlaying), m_keepPeaksReady);
     if (!core->Start()) return FALSE;
     core->WaitForFirstReport();
     core->deliver.store(true);

@@ -58,6 +58,7 @@ struct PeakTap::State {
     unsigned rate = 0;
     bool streaming = false;
     bool failed = false;
+    bool paused = false;
 
     void ZeroPeaks() {
         for (auto& p : peaks) p.store(0.0f);
@@ -84,8 +85,11 @@ struct PeakTap::State {
         attr.maxlength = static_cast<uint32_t>(-1);
         attr.tlength = attr.prebuf = attr.minreq = static_cast<uint32_t>(-1);
         attr.fragsize = static_cast<uint32_t>(pa_frame_size(&format));  // one frame: every peak as it comes
-        const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_PEAK_DETECT | PA_STREAM_ADJUST_LATENCY |
-                                                          PA_STREAM_DONT_MOVE | PA_STREAM_DONT_INHIBIT_AUTO_SUSPEND);
+        // DONT_INHIBIT_AUTO_SUSPEND: a device with nothing playing may still
+        // suspend, paused stream or not, and then costs the server nothing.
+        const auto flags = static_cast<pa_stream_flags_t>(
+            PA_STREAM_PEAK_DETECT | PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE |
+            PA_STREAM_DONT_INHIBIT_AUTO_SUSPEND | (paused ? PA_STREAM_START_CORKED : 0));
         if (pa_stream_connect_record(stream.get(), monitor.c_str(), &attr, flags) < 0) failed = true;
     }
 
@@ -109,6 +113,11 @@ struct PeakTap::State {
         switch (pa_stream_get_state(stream)) {
         case PA_STREAM_READY:
             s->streaming = true;
+            // Paused or resumed while the stream was on its way.
+            if ((pa_stream_is_corked(stream) > 0) != s->paused) {
+                if (pa_operation* op = pa_stream_cork(stream, s->paused ? 1 : 0, nullptr, nullptr))
+                    pa_operation_unref(op);
+            }
             break;
         case PA_STREAM_FAILED:
         case PA_STREAM_TERMINATED:
@@ -152,8 +161,9 @@ PeakTap::PeakTap(Peaks& peaks) : m(std::make_unique<State>(peaks)) {}
 
 PeakTap::~PeakTap() = default;
 
-bool PeakTap::Begin(const std::string& monitor, const std::string& channelMap, unsigned rate) {
+bool PeakTap::Begin(const std::string& monitor, const std::string& channelMap, unsigned rate, bool paused) {
     if (m->loop) return true;
+    m->paused = paused;
     if (!pa_channel_map_parse(&m->map, channelMap.c_str()) || !pa_channel_map_valid(&m->map)) return false;
     m->monitor = monitor;
     m->rate = rate;
@@ -173,6 +183,21 @@ void PeakTap::Pump() {
         if (pa_mainloop_iterate(m->loop.get(), 0, nullptr) <= 0) break;
     }
 }
+
+void PeakTap::Pause(bool paused) {
+    if (m->paused == paused) return;
+    m->paused = paused;
+    // What came before the pause, or lingers from before a resume, is old:
+    // taken in and dropped, so no stale level shows after the change.
+    Pump();
+    m->ZeroPeaks();
+    // A stream still on its way takes the state when it is ready.
+    if (!m->stream || pa_stream_get_state(m->stream.get()) != PA_STREAM_READY) return;
+    if (pa_operation* op = pa_stream_cork(m->stream.get(), paused ? 1 : 0, nullptr, nullptr)) pa_operation_unref(op);
+    Pump();  // sends the request now; no thread waits on this connection
+}
+
+bool PeakTap::Paused() const { return m->paused; }
 
 bool PeakTap::Streaming() const { return m->streaming; }
 

@@ -36,8 +36,20 @@ public:
     // Starts connecting; the stream follows once the connection stands.
     // `monitor` is the sink's monitor source, `channelMap` the sink's
     // channel map as libpulse prints it, `rate` peaks per second.
-    // FALSE when the connection cannot even be begun.
-    bool Begin(const std::string& monitor, const std::string& channelMap, unsigned rate);
+    // FALSE when the connection cannot even be begun. `paused`: the stream
+    // is made paused (see Pause).
+    bool Begin(const std::string& monitor, const std::string& channelMap, unsigned rate, bool paused = false);
+
+    // Pauses or resumes the stream. Paused, the server sends nothing, yet
+    // the stream keeps asking the device for its short latency, so the
+    // device keeps rendering in short blocks and the first peaks after a
+    // resume come as soon as a running stream's would. (A stream made only
+    // then would wait for the device's next block: a player asking for a
+    // long latency has it render up to two seconds ahead.) Peaks read 0
+    // from the pause on; whatever the server sent before a resume is
+    // thrown away.
+    void Pause(bool paused);
+    [[nodiscard]] bool Paused() const;
 
     // Takes in whatever the server has sent, without waiting, and sends what
     // is due. The peaks read last are in `peaks` afterwards.

@@ -57,11 +57,6 @@ long long SwitchesBetween(const std::map<std::string, long long>& a, const std::
     return total;
 }
 
-double Percentile95(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? -1 : v[(v.size() * 95 + 99) / 100 - 1];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {

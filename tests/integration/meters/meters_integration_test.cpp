@@ -18,6 +18,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/ini/ini.h"
@@ -182,6 +183,39 @@ TEST_F(MetersIntegrationTest, ALeftOnlyToneMovesTheLeftMeterAndLeavesTheRightOne
         ASSERT_TRUE(s.PostToWindow(kMetersTitle, WM_METERS_CLOSE));
         EXPECT_EQ(meters->Wait(std::chrono::seconds(10)), 0) << "WM_METERS_CLOSE did not end the meters";
         EXPECT_FALSE(s.FindsWindow(kMetersTitle));
+    }
+}
+
+TEST_F(MetersIntegrationTest, AShortSoundWakesMetersRestingInSilence) {
+    // A one-second chime, as a notification plays it, while the meters rest
+    // in silence: they must show it while it sounds. A player that asks for
+    // a long latency has the device render all of it in one block at its
+    // start, so a measurement that only begins once the device runs would
+    // see nothing of it at all.
+    WriteSettings("OutputType=0\n");
+    ASSERT_TRUE(StartMeters()) << ReadFile(s.install.file("meters.log"));
+    ASSERT_TRUE(PlateShows());
+    std::this_thread::sleep_for(std::chrono::seconds(2));  // the cycle rests, its measurement paused
+    const QImage silentLeft = Meter(kNocturne.left);
+    ASSERT_FALSE(silentLeft.isNull());
+    const std::string chime = s.install.file("chime.wav");
+    ASSERT_EQ(RunProgram({"sox", "-n", "-r", "44100", "-c", "2", chime, "synth", "1", "sine", "440", "remix", "1",
+                          "0"}),
+              0);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ChildProcess chimePlayer({"paplay", "-d", s.pulse.SinkName(), chime}, s.pulse.Environment());
+        bool lit = false;
+        // Looked at for as long as the chime plays, and a little after.
+        WaitFor([&] {
+            lit = lit || Meter(kNocturne.left) != silentLeft;
+            return lit || !chimePlayer.IsRunning();
+        }, std::chrono::seconds(5));
+        EXPECT_TRUE(lit) << "the left meter never lit while the chime played";
+        chimePlayer.Wait();
+        // Back at rest before the next one.
+        EXPECT_TRUE(WaitFor([&] { return Meter(kNocturne.left) == silentLeft; }));
+        std::this_thread::sleep_for(std::chrono::seconds(2));
     }
 }
 

@@ -36,4 +36,9 @@ double Median(std::vector<double> v) {
     return v.empty() ? -1 : v[v.size() / 2];
 }
 
+double Percentile95(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? -1 : v[(v.size() * 95 + 99) / 100 - 1];
+}
+
 }  // namespace brev::test

@@ -29,5 +29,7 @@ private:
 
 // The middle value of `v` (the upper one of an even count); -1 when empty.
 double Median(std::vector<double> v);
+// The value 95 in 100 of `v` do not exceed; -1 when empty.
+double Percentile95(std::vector<double> v);
 
 }  // namespace brev::test

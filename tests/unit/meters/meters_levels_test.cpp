@@ -191,6 +191,9 @@ TEST(MetersLevelsTest, SilenceWithNothingPlayingRestsTheCycleUntilSomethingPlays
     rig.playing = FALSE;
     ASSERT_TRUE(rig.Start());
     const HWND wnd = rig.dlg->GetSafeHwnd();
+    // Resting, the cycle still has the level measurement kept ready, so a
+    // sound that starts is on the meters as fast as for a running cycle.
+    EXPECT_TRUE(rig.endpoint->peaksKeptReady);
     // The first cycle drew silence and found nothing playing: no timer.
     EXPECT_EQ(ShownFrame(rig.Left()->Last()->surface), 0);
     EXPECT_EQ(PaintedColumns(rig.Right()->Last()->surface).Width(), 0);
