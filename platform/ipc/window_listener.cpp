@@ -31,31 +31,22 @@ std::string SystemError(int error) { return std::strerror(error); }
 // every probe, removal, bind and listen done under one lock on the folder,
 // a probe sees either no socket, a dead one or a listening one. The lock is
 // the folder's own (flock on its descriptor): no file is left behind, and
-// the kernel lets it go with a program that dies holding it.
+// the kernel lets it go with a program that dies holding it. A folder that
+// cannot be locked (a network file system without flock on folders: the
+// cache folder, where no runtime folder exists) is used as before, unlocked:
+// a window that could not listen at all there would be worse than the race.
 class FolderLock {
 public:
     explicit FolderLock(const std::string& folder)
         : m_fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-        if (!m_fd) {
-            m_error = errno;
-            return;
-        }
+        if (!m_fd) return;
         while (::flock(m_fd.get(), LOCK_EX) != 0) {
-            if (errno != EINTR) {
-                m_error = errno;
-                m_fd.reset();
-                return;
-            }
+            if (errno != EINTR) return;
         }
     }
-    // Without the lock nothing may be removed: the socket might be a
-    // window that is about to listen.
-    [[nodiscard]] bool Held() const { return m_fd.valid(); }
-    [[nodiscard]] int Error() const { return m_error; }
 
 private:
     UniqueFd m_fd;  // closing it lets the lock go
-    int m_error = 0;
 };
 
 // The listening socket at `path`, or why there is none in `problem` (left
@@ -173,10 +164,6 @@ WindowListener::WindowListener(const std::string& cls, const std::string& title,
     m_impl->deliver = std::move(deliver);
     {
         const FolderLock lock(folder.path);
-        if (!lock.Held()) {
-            m_impl->problem = "The folder " + folder.path + " cannot be locked (" + SystemError(lock.Error()) + ").";
-            return;
-        }
         m_impl->listenFd = BindListening(m_impl->path, &m_impl->problem);
         if (!m_impl->listenFd) return;
         struct stat st {};
@@ -199,7 +186,7 @@ WindowListener::~WindowListener() {
     const std::string folder = m_impl->path.substr(0, m_impl->path.rfind('/'));
     const FolderLock lock(folder);
     struct stat st {};
-    if (lock.Held() && ::stat(m_impl->path.c_str(), &st) == 0 && st.st_ino == m_impl->boundInode) {
+    if (::stat(m_impl->path.c_str(), &st) == 0 && st.st_ino == m_impl->boundInode) {
         ::unlink(m_impl->path.c_str());
     }
 }
