@@ -8,6 +8,19 @@ function(brev_warnings target)
     -Wnull-dereference -Wformat=2)
 endfunction()
 
+# Tests and benchmarks carry line tables only (-g1): file and line in every
+# backtrace, debugger stack and sanitizer report, which is what a failing test
+# needs, while full debug information for their template-heavy sources (the
+# GoogleTest macros, std::function, the fixtures) was about 40 % of the
+# whole build's compile time. The optimisation level, and so every warning
+# that depends on it, stays as the build type sets it; the programs and the
+# libraries keep full debug information.
+function(brev_line_tables target)
+  if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo" OR CMAKE_BUILD_TYPE STREQUAL "Debug")
+    target_compile_options(${target} PRIVATE -g1)
+  endif()
+endfunction()
+
 # A library of ours: include paths are rooted at the source tree, so an include
 # names its layer ("platform/window/wnd.h").
 function(brev_library name)
@@ -16,6 +29,10 @@ function(brev_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
   brev_warnings(${name})
+  # The tests' own support libraries are test code too.
+  if(CMAKE_CURRENT_SOURCE_DIR MATCHES "^${PROJECT_SOURCE_DIR}/tests/")
+    brev_line_tables(${name})
+  endif()
 endfunction()
 
 # A unit or integration test binary run by CTest. MAIN qcore or qgui gives the
@@ -33,6 +50,11 @@ function(brev_test name)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${main} GTest::gmock GTest::gtest)
   brev_warnings(${name})
+  brev_line_tables(${name})
+  # A test binary's sources are compiled as one: GoogleTest, Qt and the
+  # fixtures' headers are read, and their templates instantiated, once per
+  # binary instead of once per source.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
   # gtest_discover_tests flattens a label list into separate properties, so
   # the labels go on the folder, whose every test carries them.
   set_property(DIRECTORY APPEND PROPERTY LABELS ${ARG_LABELS})
@@ -49,4 +71,5 @@ function(brev_bench name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   brev_warnings(${name})
+  brev_line_tables(${name})
 endfunction()

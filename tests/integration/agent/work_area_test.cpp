@@ -13,8 +13,8 @@ namespace brev::test {
 
 namespace {
 
-constexpr int kBackWidth = 300;  // Nocturne's volume background
-constexpr int kBackHeight = 92;
+constexpr int kVolumeBackWidth = 300;  // Nocturne's volume background
+constexpr int kVolumeBackHeight = 92;
 constexpr int kBar = 32;
 constexpr int kDock = 64;
 
@@ -34,7 +34,7 @@ struct WorkAreaTest : ::testing::Test {
                            "_NET_WORKAREA", value}) == 0;
     }
     bool Shows(int x, int y) const {
-        return AgentSession::MatchShare(s.ScreenRegion(x, y, kBackWidth, kBackHeight),
+        return AgentSession::MatchShare(s.ScreenRegion(x, y, kVolumeBackWidth, kVolumeBackHeight),
                                         AgentSession::SkinPicture("Nocturne/volume_back.png")) > 0.6;
     }
     bool Untouched(int x, int y, int width, int height) const {
@@ -59,7 +59,7 @@ TEST_F(WorkAreaTest, TopRightWithATopBarAndARightDock) {
     ASSERT_TRUE(SetWorkArea(0, kBar, AgentSession::kWidth - kDock, AgentSession::kHeight - kBar));
     s.WriteSettings("[Settings]\nSkinName=Nocturne.ini\nPosition=TopRight\n");
     ASSERT_TRUE(s.StartAgent()) << ReadFile(s.install.file("brev.log"));
-    const int x = AgentSession::kWidth - kDock - kBackWidth;
+    const int x = AgentSession::kWidth - kDock - kVolumeBackWidth;
     ASSERT_TRUE(WaitFor([&] { return Shows(x, kBar); }, std::chrono::seconds(10)))
         << "the popup never stood at the work area's corner";
     s.x.Screenshot(std::string(BREV_TEST_OUTPUT_FOLDER) + "/work_area_top_right.png");

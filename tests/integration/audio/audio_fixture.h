@@ -31,6 +31,9 @@ inline PulseServer& SharedServer() {
 inline int PointsOfRaw(long raw) { return static_cast<int>((raw * 100 + 32768) / 65536); }
 inline int PointsOf(float scalar) { return PointsOfRaw(std::lround(static_cast<double>(scalar) * 65536.0)); }
 
+// The endpoint path, volume in points: what every endpoint test opens.
+inline constexpr VolumeAPIOptions kEndpoint{AudioPath::Endpoint, MixerVolumeUnits::Points};
+
 class PulseTest : public ::testing::Test {
 protected:
     void SetUp() override {

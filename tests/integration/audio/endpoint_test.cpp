@@ -15,8 +15,6 @@
 namespace brev::test {
 namespace {
 
-constexpr VolumeAPIOptions kEndpoint{AudioPath::Endpoint, MixerVolumeUnits::Points};
-
 class EndpointTest : public PulseTest {};
 
 TEST_F(EndpointTest, InitializeReadsTheDefaultSink) {

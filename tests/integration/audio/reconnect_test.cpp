@@ -9,8 +9,6 @@
 namespace brev::test {
 namespace {
 
-constexpr VolumeAPIOptions kEndpoint{AudioPath::Endpoint, MixerVolumeUnits::Points};
-
 class ReconnectTest : public PulseTest {
 protected:
     void TearDown() override { server.Start(); }  // the next test finds a server

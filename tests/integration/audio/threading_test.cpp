@@ -18,7 +18,6 @@ namespace brev::test {
 namespace {
 
 constexpr UINT WM_TEST_VOLUME_NOTICE = WM_APP + 0x51;
-constexpr VolumeAPIOptions kEndpoint{AudioPath::Endpoint, MixerVolumeUnits::Points};
 
 // Stands for the agent's popups: runs on the user-interface thread while the
 // sound server's thread waits for it, and calls the control from there.

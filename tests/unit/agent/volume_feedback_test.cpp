@@ -14,7 +14,7 @@
 namespace brev::test {
 namespace {
 
-constexpr char kSettings[] =
+constexpr char kVolumeSettings[] =
     "[Settings]\nSkinName=Test.ini\nPlaySounds=1\n"
     "[HotKeys]\nVOLUP HOTKEY=175\nVOLDN HOTKEY=174\nMUTE HOTKEY=173\n";
 
@@ -27,7 +27,7 @@ struct VolumeFeedbackTest : ::testing::Test {
     AgentRig rig;
     void SetUp() override {
         rig.WriteSkin();
-        rig.WriteSettings(kSettings);
+        rig.WriteSettings(kVolumeSettings);
         ASSERT_TRUE(rig.Start());
         // Let the display the start-up shows run its course.
         rig.Tick(5000);

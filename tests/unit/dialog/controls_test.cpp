@@ -21,14 +21,14 @@ namespace {
 
 using test::RecordingDialog;
 
-constexpr ControlTemplate kControls[] = {
+constexpr ControlTemplate kLinkControls[] = {
     {1056, ControlKind::Link, "Donate Brevilune", {18, 20, 0, 0}, kCtlAutoSize},
     {1057, ControlKind::Link, "", {18, 40, 0, 0}, kCtlAutoSize},
     {1058, ControlKind::CenterLabel, "Plain", {18, 60, 60, 10}},
     {1047, ControlKind::HistoryEdit, "", {10, 80, 120, 30}},
     {1048, ControlKind::Edit, "", {10, 115, 120, 12}},
 };
-constexpr DialogTemplate kTemplate{901, "Links", {0, 0, 200, 140}, kControls};
+constexpr DialogTemplate kLinkTemplate{901, "Links", {0, 0, 200, 140}, kLinkControls};
 
 COLORREF LabelColour(QWidget* w) {
     const QColor c = w->palette().color(QPalette::WindowText);
@@ -47,7 +47,7 @@ protected:
     QLabel* Label() { return static_cast<QLabel*>(dlg.GetDlgItem(1056)); }
 
     ManualClock clock;
-    RecordingDialog dlg{clock, kTemplate};
+    RecordingDialog dlg{clock, kLinkTemplate};
     FakeUrlOpener opener;
     RecordingMessageBox boxes;
     CHyperLink link{{opener, boxes, "BrevSettings"}};

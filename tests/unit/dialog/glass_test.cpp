@@ -19,21 +19,21 @@ namespace {
 
 using test::RecordingDialog;
 
-constexpr ControlTemplate kControls[] = {
+constexpr ControlTemplate kGlassControls[] = {
     {1000, ControlKind::GroupBox, "", {20, 20, 160, 80}, kCtlHidden},
     {1001, ControlKind::PushButton, "&Apply", {130, 110, 50, 14}},
     {1056, ControlKind::Link, "Donate Brevilune", {10, 108, 0, 0}, kCtlAutoSize},
     {1003, ControlKind::ListBox, "", {30, 30, 60, 40}},
     {1004, ControlKind::Label, "Inside", {100, 30, 60, 10}},
 };
-constexpr DialogTemplate kTemplate{902, "Glass", {0, 0, 200, 130}, kControls};
+constexpr DialogTemplate kGlassTemplate{902, "Glass", {0, 0, 200, 130}, kGlassControls};
 
 QRect ToQRect(const RECT& r) { return {r.left, r.top, r.right - r.left, r.bottom - r.top}; }
 
 TEST(Glass, OnlyOnceAndOnlyForChosenControlClasses) {
     ManualClock clock;
     FakeCompositor compositor(true);
-    RecordingDialog dlg(clock, kTemplate);
+    RecordingDialog dlg(clock, kGlassTemplate);
     EXPECT_FALSE(EnableDialogGlass(dlg, compositor));  // no window yet
     ASSERT_TRUE(dlg.Create());
     EXPECT_FALSE(SubclassForGlass(dlg, 1001, kGlassAllClasses));  // not a glass dialog
@@ -55,7 +55,7 @@ TEST(Glass, OnlyOnceAndOnlyForChosenControlClasses) {
 TEST(Glass, WithoutCompositionTheDialogStaysOpaque) {
     ManualClock clock;
     FakeCompositor compositor(false);
-    RecordingDialog dlg(clock, kTemplate);
+    RecordingDialog dlg(clock, kGlassTemplate);
     ASSERT_TRUE(dlg.Create());
     ASSERT_TRUE(EnableDialogGlass(dlg, compositor));
     EXPECT_FALSE(GlassActive(dlg));
@@ -65,7 +65,7 @@ TEST(Glass, WithoutCompositionTheDialogStaysOpaque) {
 TEST(Glass, MarginsShowTheDesktopThroughAVeilAndGlassTextGlows) {
     ManualClock clock;
     FakeCompositor compositor(true);
-    RecordingDialog dlg(clock, kTemplate);
+    RecordingDialog dlg(clock, kGlassTemplate);
     ASSERT_TRUE(dlg.Create());
     ASSERT_TRUE(EnableDialogGlass(dlg, compositor));
     ASSERT_TRUE(SubclassForGlass(dlg, 1056, kGlassStatic));

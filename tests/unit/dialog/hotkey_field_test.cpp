@@ -19,11 +19,11 @@ namespace {
 
 using test::RecordingDialog;
 
-constexpr ControlTemplate kControls[] = {
+constexpr ControlTemplate kKeyControls[] = {
     {2001, ControlKind::HotKey, "", {10, 10, 80, 13}},
     {2002, ControlKind::Edit, "", {10, 30, 80, 13}},
 };
-constexpr DialogTemplate kTemplate{901, "Keys", {0, 0, 120, 60}, kControls};
+constexpr DialogTemplate kKeyTemplate{901, "Keys", {0, 0, 120, 60}, kKeyControls};
 
 class HotKeyFieldTest : public ::testing::Test {
 protected:
@@ -45,7 +45,7 @@ protected:
         QApplication::sendEvent(Field(), &release);
     }
     ManualClock clock;
-    RecordingDialog dlg{clock, kTemplate};
+    RecordingDialog dlg{clock, kKeyTemplate};
 };
 
 // Every key the agent can grab, typed with Ctrl + Alt: the field's value

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/unit/ini/name_list.h"
 #include "tests/support/process/temp_dir.h"
 
 namespace brev {
@@ -18,15 +19,8 @@ namespace {
 
 using namespace std::string_literals;
 using test::ReadFile;
+using test::SplitList;
 using test::WriteFile;
-
-std::vector<std::string> SplitList(const char* list) {
-    std::vector<std::string> items;
-    for (const char* p = list; *p != '\0'; p += std::strlen(p) + 1) {
-        items.emplace_back(p);
-    }
-    return items;
-}
 
 class IniTest : public ::testing::Test {
 protected:

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/unit/ini/name_list.h"
 #include "tests/support/process/temp_dir.h"
 #include "tests/support/process/test_user.h"
 
@@ -25,19 +26,12 @@ namespace {
 using namespace std::string_literals;
 
 using test::ReadFile;
+using test::SplitList;
 using test::WriteFile;
 
 bool Exists(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0;
-}
-
-std::vector<std::string> SplitList(const char* list) {
-    std::vector<std::string> items;
-    for (const char* p = list; *p != '\0'; p += std::strlen(p) + 1) {
-        items.emplace_back(p);
-    }
-    return items;
 }
 
 class ProfileTest : public ::testing::Test {
