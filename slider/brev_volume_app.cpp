@@ -1,8 +1,8 @@
 #include "slider/brev_volume_app.h"
 
-#include "agent/osd/skin_path.h"
 #include "common/messages/program_messages.h"
 #include "common/settings/settings.h"
+#include "common/skin/skin_path.h"
 #include "common/version/os_name.h"
 #include "platform/msgbox/message_box.h"
 #include "platform/window/find_window.h"

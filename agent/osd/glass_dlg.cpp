@@ -1,8 +1,8 @@
 #include "agent/osd/glass_dlg.h"
 
-#include "agent/osd/skin_keys.h"
-#include "agent/osd/skin_path.h"
 #include "common/ini/ini.h"
+#include "common/skin/skin_keys.h"
+#include "common/skin/skin_path.h"
 
 namespace brev {
 

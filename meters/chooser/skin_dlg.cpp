@@ -3,13 +3,13 @@
 #include <QPainter>
 #include <QWidget>
 
-#include "agent/osd/skin_values.h"
 #include "common/glass/glass_frame.h"
+#include "common/settings/settings.h"
+#include "common/skin/skin_values.h"
 #include "meters/brev_meters_app.h"
 #include "meters/chooser/chooser_icons.h"
 #include "meters/chooser/skin_dlg_template.h"
 #include "meters/skin/meter_skin_keys.h"
-#include "common/settings/settings.h"
 
 namespace brev::meters {
 

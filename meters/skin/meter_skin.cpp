@@ -6,9 +6,9 @@
 #include <cctype>
 #include <memory>
 
-#include "agent/osd/skin_path.h"
-#include "agent/osd/skin_values.h"
 #include "common/ini/ini.h"
+#include "common/skin/skin_path.h"
+#include "common/skin/skin_values.h"
 #include "meters/skin/meter_skin_keys.h"
 
 namespace brev::meters {

@@ -1,7 +1,7 @@
 #include "agent/osd/brightness/bright_meter.h"
 
-#include "agent/osd/skin_keys.h"
 #include "agent/osd/volume/volume_reload.h"
+#include "common/skin/skin_keys.h"
 
 namespace brev {
 

@@ -1,11 +1,11 @@
 #include "agent/osd/brightness/bright_monitor.h"
 
-#include "agent/osd/skin_keys.h"
-#include "agent/osd/skin_path.h"
-#include "agent/osd/skin_values.h"
 #include "agent/osd/volume/volume_reload.h"
 #include "common/ini/ini.h"
 #include "common/settings/settings.h"
+#include "common/skin/skin_keys.h"
+#include "common/skin/skin_path.h"
+#include "common/skin/skin_values.h"
 
 namespace brev {
 

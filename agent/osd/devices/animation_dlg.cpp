@@ -1,10 +1,10 @@
 #include "agent/osd/devices/animation_dlg.h"
 
-#include "agent/osd/skin_keys.h"
-#include "agent/osd/skin_path.h"
-#include "agent/osd/skin_values.h"
 #include "common/ini/ini.h"
 #include "common/settings/settings.h"
+#include "common/skin/skin_keys.h"
+#include "common/skin/skin_path.h"
+#include "common/skin/skin_values.h"
 
 namespace brev {
 

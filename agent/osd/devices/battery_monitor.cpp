@@ -1,9 +1,9 @@
 #include "agent/osd/devices/battery_monitor.h"
 
-#include "agent/osd/skin_keys.h"
-#include "agent/osd/skin_path.h"
 #include "common/ini/ini.h"
 #include "common/settings/settings.h"
+#include "common/skin/skin_keys.h"
+#include "common/skin/skin_path.h"
 
 namespace brev {
 

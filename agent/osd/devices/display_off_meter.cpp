@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "agent/osd/skin_keys.h"
 #include "common/ini/ini.h"
 #include "common/settings/settings.h"
+#include "common/skin/skin_keys.h"
 
 namespace brev {
 

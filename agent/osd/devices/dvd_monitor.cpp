@@ -2,10 +2,10 @@
 
 #include <strings.h>
 
-#include "agent/osd/skin_keys.h"
 #include "agent/osd/volume/volume_reload.h"
 #include "common/ini/ini.h"
 #include "common/settings/settings.h"
+#include "common/skin/skin_keys.h"
 
 namespace brev {
 

@@ -1,6 +1,6 @@
 #include "agent/osd/devices/usb_meter_dlg.h"
 
-#include "agent/osd/skin_keys.h"
+#include "common/skin/skin_keys.h"
 
 namespace brev {
 

@@ -1,9 +1,9 @@
 #include "agent/osd/volume/mute_dlg.h"
 
-#include "agent/osd/skin_keys.h"
 #include "agent/osd/volume/volume_reload.h"
 #include "common/ini/ini.h"
 #include "common/settings/settings.h"
+#include "common/skin/skin_keys.h"
 
 namespace brev {
 

@@ -1,9 +1,9 @@
 #include "agent/osd/volume/sound_monitor.h"
 
-#include "agent/osd/skin_keys.h"
-#include "agent/osd/skin_values.h"
 #include "agent/osd/volume/volume_reload.h"
 #include "common/ini/ini.h"
+#include "common/skin/skin_keys.h"
+#include "common/skin/skin_values.h"
 
 namespace brev {
 

@@ -1,8 +1,8 @@
 #include "agent/osd/volume/volume_peak.h"
 
-#include "agent/osd/skin_keys.h"
 #include "agent/osd/volume/volume_reload.h"
 #include "common/ini/ini.h"
+#include "common/skin/skin_keys.h"
 
 namespace brev {
 

@@ -10,12 +10,12 @@
 
 #include <gtest/gtest.h>
 
-#include "agent/osd/skin_keys.h"
-#include "agent/osd/skin_path.h"
-#include "agent/osd/skin_values.h"
 #include "common/ini/ini.h"
 #include "common/skin/fake_popup_host.h"
 #include "common/skin/skin_dialog.h"
+#include "common/skin/skin_keys.h"
+#include "common/skin/skin_path.h"
+#include "common/skin/skin_values.h"
 #include "platform/layer/qt_layer.h"
 #include "platform/screen/qt_screen.h"
 #include "platform/timer/qt_timer_service.h"

@@ -7,8 +7,8 @@
 #include <QDir>
 #include <QImage>
 
-#include "agent/osd/skin_keys.h"
 #include "common/messages/program_messages.h"
+#include "common/skin/skin_keys.h"
 #include "tests/support/images/test_images.h"
 #include "tests/unit/agent/agent_rig.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "agent/osd/devices/battery_monitor.h"
-#include "agent/osd/skin_keys.h"
+#include "common/skin/skin_keys.h"
 #include "tests/unit/osddevices/device_rig.h"
 
 namespace brev::test {

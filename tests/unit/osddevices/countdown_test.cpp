@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "agent/osd/devices/usb_monitor.h"
-#include "agent/osd/skin_keys.h"
+#include "common/skin/skin_keys.h"
 #include "tests/unit/osddevices/device_rig.h"
 
 namespace brev::test {

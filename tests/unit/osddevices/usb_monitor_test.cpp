@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "agent/osd/devices/usb_monitor.h"
-#include "agent/osd/skin_keys.h"
+#include "common/skin/skin_keys.h"
 #include "tests/unit/osddevices/device_rig.h"
 
 namespace brev::test {

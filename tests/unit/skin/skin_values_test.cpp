@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "agent/osd/skin_keys.h"
-#include "agent/osd/skin_path.h"
-#include "agent/osd/skin_values.h"
 #include "common/ini/ini.h"
+#include "common/skin/skin_keys.h"
+#include "common/skin/skin_path.h"
+#include "common/skin/skin_values.h"
 #include "tests/support/process/temp_dir.h"
 
 namespace brev::skin {

@@ -1,4 +1,4 @@
-#include "agent/osd/skin_path.h"
+#include "common/skin/skin_path.h"
 
 #include <algorithm>
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "agent/osd/skin_keys.h"
 #include "common/skin/skin_dialog.h"
+#include "common/skin/skin_keys.h"
 
 namespace brev {
 class CIni;

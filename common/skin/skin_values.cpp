@@ -1,11 +1,11 @@
-#include "agent/osd/skin_values.h"
+#include "common/skin/skin_values.h"
 
 #include <cctype>
 #include <cstdio>
 
-#include "agent/osd/skin_keys.h"
-#include "agent/osd/skin_path.h"
 #include "common/ini/ini.h"
+#include "common/skin/skin_keys.h"
+#include "common/skin/skin_path.h"
 
 namespace brev::skin {
 
