@@ -78,7 +78,9 @@ inline constexpr char kScreenPrimary[] = "Primary";
 inline constexpr char kScreenPointer[] = "Pointer";
 inline constexpr char kScreenActive[] = "Active";
 
-// Values of Action; an empty Action means no power action.
+// Values of Action. An absent Action is the Power Mode page's first item,
+// "Turn Off Monitor", which the page shows for it; an empty or unknown text
+// means no power action.
 inline constexpr char kActionTurnOffMonitor[] = "Turn Off Monitor";
 inline constexpr char kActionStandBy[] = "Stand By";
 inline constexpr char kActionLogOff[] = "Log Off";
@@ -117,7 +119,7 @@ inline constexpr int kBrightTick = 5;
 inline constexpr int kDefaultBrightness = 128;
 inline constexpr int kRecentBrightness = 128;
 inline constexpr int kIdleTimer = 1;
-inline constexpr char kAction[] = "";
+inline constexpr const char* kAction = kActionTurnOffMonitor;
 inline constexpr int kHardwareAll = 0;
 inline constexpr int kHardwareMedia = 0;
 inline constexpr int kHardwareNet = 0;

@@ -131,6 +131,31 @@ TEST_F(PowerActionsTest, OnlyTheExactTextsOfTheTableAct) {
     }
 }
 
+// The Power Mode page shows its first item, "Turn Off Monitor", when no
+// Action is stored: that is what the countdown's end does then. A text the
+// user emptied or that names nothing still does nothing.
+TEST_F(PowerActionsTest, AnAbsentActionTurnsTheMonitorOffAsThePageShows) {
+    StartWith("");
+    const struct {
+        const char* settings;
+        int monitorOffs;
+    } cases[] = {
+        {"[Settings]\nSkinName=Test.ini\n", 1},
+        {"[Settings]\nSkinName=Test.ini\nAction=\n", 0},
+        {"[Settings]\nSkinName=Test.ini\nAction=Shut Down\n", 0},
+        {"[Settings]\nSkinName=Test.ini\nAction=turn off monitor\n", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        rig.WriteSettings(c.settings);
+        rig.powerActions.monitorOffs = 0;
+        rig.app->RunPowerAction();
+        rig.Tick(2000);
+        EXPECT_EQ(rig.powerActions.monitorOffs, c.monitorOffs);
+        EXPECT_TRUE(rig.powerActions.requests.empty());
+    }
+}
+
 TEST_F(PowerActionsTest, TheMonitorGoesOffHalfASecondLaterOnceWithoutHoldingUpTheAgent) {
     StartWith("");
     SetAction("Turn Off Monitor");
