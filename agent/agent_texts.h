@@ -34,6 +34,11 @@ inline constexpr char kAudioFailedText[] =
 // could, so the agent says why (the folder or socket and what is wrong).
 inline constexpr char kCannotListenText[] = "Brevilune cannot receive messages from its other programs.\n\n";
 inline constexpr char kCannotListenEnd[] = "\n\nNow Exiting..";
+// Said once, on standard error and (on a desktop) in a box, when the
+// settings file's folder cannot be made or written; the reason goes between.
+inline constexpr char kSettingsUnsavedHead[] = "Brevilune cannot save its settings: ";
+inline constexpr char kSettingsUnsavedTail[] =
+    ".\n\nThe popups show the first skin with the default settings, and changes are lost when Brevilune ends.";
 inline constexpr char kNoVolumeSliderText[] =
     "Could not find 'BrevVolume.exe' in installation folder.\nRe-Install or obtain new copy of Brevilune.";
 inline constexpr char kNoMixerText[] = "Could not find 'Mixer File'.\nPlease make sure you provide right to mixer.";

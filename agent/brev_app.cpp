@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "agent/agent_texts.h"
@@ -9,6 +10,7 @@
 #include "agent/first_settings.h"
 #include "agent/power_action_table.h"
 #include "common/messages/program_messages.h"
+#include "common/paths/settings_folder.h"
 #include "common/skin/skin_keys.h"
 #include "common/skin/skin_path.h"
 #include "common/version/os_name.h"
@@ -50,6 +52,7 @@ BOOL CBrevApp::PrepareStart() {
     }
     DetectCdDrives(kDriveCdDvd);
     WriteFirstSettings(m_services.paths);
+    NoteUnsavableSettings();
     const std::string settingsPath = m_services.paths.SettingsFile();
     if (FileExists(settingsPath)) m_settings.SetFilePath(settingsPath.c_str());
     LoadSkinFromSettings();
@@ -67,11 +70,24 @@ BOOL CBrevApp::InitInstance() {
     return FALSE;
 }
 
+void CBrevApp::NoteUnsavableSettings() {
+    const std::string problem = SettingsFolderProblem(m_services.paths);
+    if (problem.empty()) return;
+    m_unsavedSettingsText = agent::kSettingsUnsavedHead + problem + agent::kSettingsUnsavedTail;
+    // Standard error always; the box, where there is a desktop to show it
+    // on, comes once the main dialog runs (CBrevDlg), so the agent's start
+    // never waits for a click.
+    std::fprintf(stderr, "%s: %s\n", m_services.programName.c_str(), m_unsavedSettingsText.c_str());
+}
+
 void CBrevApp::LoadSkinFromSettings() {
+    // A settings file naming no skin (the meters wrote theirs first, or
+    // there is none and none can be made) shows the default skin, as the
+    // first start would have named it. A named skin that is gone leaves the
+    // store as it is: no popups rather than another skin than the chosen.
     const std::string name = m_settings.ReadString(settings::kSectionSettings, settings::kSkinName);
-    if (name.empty()) return;
-    const std::string path = m_services.paths.SkinFile(SkinKind::Agent, name);
-    if (FileExists(path)) m_skin.SetFilePath(path.c_str());
+    const std::string path = m_services.paths.ChosenSkinFile(SkinKind::Agent, name);
+    if (!path.empty()) m_skin.SetFilePath(path.c_str());
 }
 
 void CBrevApp::DetectCdDrives(UINT types) {

@@ -51,8 +51,14 @@ public:
     // the file exists; a sound still playing is not cut off.
     void PlaySkinSound(const char* name);
     // Points the skin store at the skin file SkinName names (the user's own
-    // or the shipped one) when that file exists.
+    // or the shipped one), or at the default skin when it names none, when
+    // that file exists.
     void LoadSkinFromSettings();
+    // When the settings file's folder cannot be made or written: keeps the
+    // text that says so and writes it to standard error.
+    void NoteUnsavableSettings();
+    // That text, for the box the main dialog shows; empty when all is well.
+    [[nodiscard]] const std::string& UnsavedSettingsText() const { return m_unsavedSettingsText; }
     // Writes [CD_Drives] "CD Drive n" = device path of each optical drive
     // into the agent's profile, n from 0 in device order, when `types` holds
     // the CD/DVD bit; the first five also become the drive roots. The drive
@@ -144,6 +150,7 @@ public:
 private:
     CBrevDlg* m_mainDlg = nullptr;
     int m_exitCode = 0;
+    std::string m_unsavedSettingsText;
 };
 
 }  // namespace brev

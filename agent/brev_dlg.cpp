@@ -23,6 +23,7 @@
 #include "platform/devices/device_events.h"
 #include "platform/hotkey/hotkeys.h"
 #include "platform/ipc/peer_windows.h"
+#include "platform/msgbox/message_box.h"
 #include "platform/power/power_actions.h"
 #include "platform/power/power_status.h"
 #include "platform/process/program_launcher.h"
@@ -37,6 +38,9 @@ namespace {
 // The endpoint's change notice, handed from the sound server's thread to
 // the main dialog: wParam = muted, lParam = the volume's float bits.
 constexpr UINT WM_AGENT_VOLUME_NOTICE = WM_APP + 0x200;
+// Posted at the end of the start-up: the box saying the settings cannot be
+// saved, shown from the running loop.
+constexpr UINT WM_AGENT_SETTINGS_UNSAVED = WM_APP + 0x201;
 
 bool PathExists(const std::string& path) {
     struct stat st {};
@@ -68,6 +72,7 @@ BEGIN_MESSAGE_MAP(CBrevDlg, CDialog)
     ON_MESSAGE(agent::WM_TRAY_CALLBACK, &CBrevDlg::OnTrayCallback)
     ON_MESSAGE(MM_MIXM_CONTROL_CHANGE, &CBrevDlg::OnMixerControlChange)
     ON_MESSAGE(WM_AGENT_VOLUME_NOTICE, &CBrevDlg::OnVolumeNotice)
+    ON_MESSAGE(WM_AGENT_SETTINGS_UNSAVED, &CBrevDlg::OnSettingsUnsaved)
     ON_MESSAGE(WM_DEVICECHANGE, &CBrevDlg::OnDeviceChange)
     ON_MESSAGE(WM_POWERBROADCAST, &CBrevDlg::OnPowerBroadcast)
     ON_WM_HOTKEY()
@@ -156,6 +161,9 @@ BOOL CBrevDlg::OnInitDialog() {
             1) {
         StartMeters();
     }
+    // Standard error has it already; without a desktop the box would only
+    // say it there a second time.
+    if (!m_app.UnsavedSettingsText().empty() && HasDisplay()) PostMessage(WM_AGENT_SETTINGS_UNSAVED);
     return TRUE;
 }
 
@@ -461,6 +469,11 @@ LRESULT CBrevDlg::OnMixerControlChange(WPARAM wParam, LPARAM lParam) {
         m_app.m_popups.muteDlg.SendMessage(WM_OSD_MUTE);
         PostMessage(WM_AGENT_MUTE_CHANGED);
     }
+    return 0;
+}
+
+LRESULT CBrevDlg::OnSettingsUnsaved(WPARAM, LPARAM) {
+    m_app.MessageBox(m_app.UnsavedSettingsText(), MB_OK | MB_ICONWARNING);
     return 0;
 }
 

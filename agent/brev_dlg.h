@@ -69,6 +69,7 @@ public:
     // anything meanwhile.
     void TurnMonitorOffSoon();
     void OnHotKey(UINT id, UINT modifiers, UINT vk);
+    LRESULT OnSettingsUnsaved(WPARAM wParam, LPARAM lParam);
     void OnTimer(UINT_PTR id);
     void OnChangeSkin();
     void OnConfigure();

@@ -1,6 +1,7 @@
 #include "meters/brev_meters_app.h"
 
 #include "common/messages/program_messages.h"
+#include "common/paths/missing_skin.h"
 #include "common/settings/settings.h"
 #include "meters/brev_meters_dlg.h"
 #include "meters/meters_texts.h"
@@ -29,19 +30,31 @@ BOOL CBrevMetersApp::PrepareStart() {
     GetVersionExA(&version);
     if (version.dwMajorVersion < 6) {
         MessageBox(kNotVistaText, MB_OK);
+        m_exitCode = kExitRefused;
         return FALSE;
     }
     // The meters write their place as they move, so they keep a settings
     // file even before the settings program has made one.
     m_services.paths.MakeConfigFolder();
     m_settings.SetFilePath(m_services.paths.SettingsFile().c_str());
-    LoadMeterSkinPath();
+    if (!LoadMeterSkinPath()) {
+        // Without a skin the window has nothing to show and no place to be
+        // clicked for another skin: say what is missing where, and end.
+        const std::string name = m_settings.ReadString(settings::kSectionMeterSettings, kSkinName, "");
+        MessageBox(MissingSkinText(m_services.paths, SkinKind::Meter, settings::kSectionMeterSettings, name), MB_OK);
+        m_exitCode = kExitNoSkin;
+        return FALSE;
+    }
     return TRUE;
 }
 
-void CBrevMetersApp::LoadMeterSkinPath() {
+bool CBrevMetersApp::LoadMeterSkinPath() {
+    // Started before any skin was chosen, the meters show the default one.
     const std::string name = m_settings.ReadString(settings::kSectionMeterSettings, kSkinName, "");
-    m_meterSkin.SetFilePath(m_services.paths.SkinFile(SkinKind::Meter, name).c_str());
+    const std::string file = m_services.paths.ChosenSkinFile(SkinKind::Meter, name);
+    if (file.empty()) return false;
+    m_meterSkin.SetFilePath(file.c_str());
+    return true;
 }
 
 BOOL CBrevMetersApp::InitInstance() {

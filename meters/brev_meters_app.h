@@ -9,6 +9,7 @@
 #include "common/skin/popup_host.h"
 #include "common/skin/skin_dialog.h"
 #include "meters/meters_services.h"
+#include "meters/meters_texts.h"
 #include "platform/window/win_app.h"
 
 namespace brev::meters {
@@ -25,8 +26,12 @@ public:
     // FALSE when the program should end at once.
     BOOL PrepareStart();
 
-    // Points the meter skin store at Meter Skins/<[Meter_Settings] SkinName>.
-    void LoadMeterSkinPath();
+    // Points the meter skin store at Meter Skins/<[Meter_Settings] SkinName>,
+    // or at the default meter skin when SkinName names none. False (the
+    // store unchanged) when that file is not there.
+    bool LoadMeterSkinPath();
+    // The process's exit status once InitInstance has returned.
+    [[nodiscard]] int ExitCode() const { return m_exitCode; }
 
     [[nodiscard]] MetersServices& Services() const { return m_services; }
     [[nodiscard]] const SkinContext& Context() const { return m_context; }
@@ -49,6 +54,7 @@ private:
     SkinContext m_context;
     RECT m_anchorRect{};
     CBrevMetersDlg* m_mainDlg = nullptr;
+    int m_exitCode = kExitDone;
 };
 
 }  // namespace brev::meters

@@ -79,5 +79,5 @@ int main(int argc, char** argv) {
         if (brev::meters::CBrevMetersDlg* dlg = app.MainDialog()) dlg->PostMessage(brev::WM_METERS_CLOSE);
     });
     app.InitInstance();
-    return 0;
+    return app.ExitCode();
 }

@@ -32,6 +32,12 @@ inline constexpr char kNotVistaText[] = "This version of Brev Meters is only for
 inline constexpr char kNoAudioText[] =
     "Unable to Initialize Systems Audio Control.\nPlease contact system provider.\n\nNow Exiting..";
 
+// Exit statuses: the meters ran (or another copy was brought forward), the
+// system is refused, there is no meter skin to show.
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitRefused = 1;
+inline constexpr int kExitNoSkin = 2;
+
 // The sampling cycle: one timer of the main window, every 50 ms.
 inline constexpr UINT_PTR TIMER_METER_CYCLE = 1;
 inline constexpr UINT kMeterCycleMs = 50;

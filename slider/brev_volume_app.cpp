@@ -1,6 +1,7 @@
 #include "slider/brev_volume_app.h"
 
 #include "common/messages/program_messages.h"
+#include "common/paths/missing_skin.h"
 #include "common/settings/settings.h"
 #include "common/skin/skin_path.h"
 #include "common/version/os_name.h"
@@ -31,8 +32,16 @@ BOOL CBrevVolumeApp::PrepareStart() {
     }
     const std::string settingsPath = m_services.paths.SettingsFile();
     m_settings.SetFilePath(settingsPath.c_str());
+    // Started before the agent ever ran (no Settings.ini, or one naming no
+    // skin), the slider shows the skin the agent will show: the default one.
     const std::string skinName = m_settings.ReadString(settings::kSectionSettings, settings::kSkinName, "");
-    m_skin.SetFilePath(m_services.paths.SkinFile(SkinKind::Agent, skinName).c_str());
+    const std::string skinFile = m_services.paths.ChosenSkinFile(SkinKind::Agent, skinName);
+    if (skinFile.empty()) {
+        MessageBox(MissingSkinText(m_services.paths, SkinKind::Agent, settings::kSectionSettings, skinName), MB_OK);
+        m_exitCode = slider::kExitNoImage;
+        return FALSE;
+    }
+    m_skin.SetFilePath(skinFile.c_str());
     return TRUE;
 }
 

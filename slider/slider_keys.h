@@ -37,7 +37,7 @@ inline constexpr char kNotNtText[] = "This version of Brevilune is only for Wind
 // How the process ends.
 inline constexpr int kExitDone = 0;         // faded out
 inline constexpr int kExitRefused = 1;      // another copy runs, or the system is refused
-inline constexpr int kExitNoImage = 2;      // the skin's background or track picture is missing
+inline constexpr int kExitNoImage = 2;      // no skin, or its background or track picture is missing
 inline constexpr int kExitNoAudio = 3;      // the volume control could not start
 
 }  // namespace brev::slider

@@ -137,6 +137,20 @@ std::vector<ListedSkinFile> SuitePaths::ListShippedSkins(SkinKind kind) const {
     return skins;
 }
 
+std::string SuitePaths::DefaultSkinFileName(SkinKind kind) const {
+    const std::vector<ListedSkinFile> shipped = ListShippedSkins(kind);
+    if (!shipped.empty()) return shipped.front().fileName;
+    const std::vector<ListedSkinFile> all = ListSkins(kind);
+    return all.empty() ? std::string() : all.front().fileName;
+}
+
+std::string SuitePaths::ChosenSkinFile(SkinKind kind, std::string_view skinName) const {
+    const std::string name = skinName.empty() ? DefaultSkinFileName(kind) : std::string(skinName);
+    if (name.empty()) return {};
+    std::string path = SkinFile(kind, name);
+    return IsFile(path) ? path : std::string();
+}
+
 bool SuitePaths::MakeConfigFolder() const { return MakeFolders(m_config); }
 
 }  // namespace brev

@@ -76,6 +76,16 @@ public:
     // The shipped ones alone, in the same order.
     [[nodiscard]] std::vector<ListedSkinFile> ListShippedSkins(SkinKind kind) const;
 
+    // The skin every program shows while Settings.ini names none (a new
+    // account, or the agent never ran): the first shipped skin in name
+    // order, which the agent's first start also names; with none shipped,
+    // the user's first. Empty when there is no skin at all.
+    [[nodiscard]] std::string DefaultSkinFileName(SkinKind kind) const;
+    // The file of the skin a SkinName value names (as SkinFile), or of the
+    // default skin when the value is empty; empty when that file is not
+    // there. A named skin is never swapped for another.
+    [[nodiscard]] std::string ChosenSkinFile(SkinKind kind, std::string_view skinName) const;
+
     // Creates ConfigFolder() (and what leads to it, private to the user)
     // when it is missing. False when it cannot be made.
     bool MakeConfigFolder() const;

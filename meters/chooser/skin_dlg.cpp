@@ -86,7 +86,9 @@ void CSkinDlg::ListSkins() {
 int CSkinDlg::InitialSelection() const {
     // The skin in use wins: with skins added or removed since SkinCurSel was
     // written, its number names another skin, and OK would switch to it.
-    const std::string name = m_app.m_settings.ReadString(kSection, kSkinName, "");
+    // Before any choice the meters show the default skin: it is the one in use.
+    std::string name = m_app.m_settings.ReadString(kSection, kSkinName, "");
+    if (name.empty()) name = m_app.Services().paths.DefaultSkinFileName(SkinKind::Meter);
     for (std::size_t i = 0; i < m_skinFiles.size(); ++i)
         if (!name.empty() && m_skinFiles[i] == name) return static_cast<int>(i);
     const int stored = m_app.m_settings.ReadInt(kSection, kSkinCurSel, meter_default::kSkinCurSel);

@@ -355,6 +355,49 @@ TEST_F(InstalledDesktopTest, TheAgentWritesItsSettingsInTheUsersFolderAndShowsTh
     EXPECT_EQ(ReadFile(UserSettings()), written);
 }
 
+// A home whose folders cannot be made (a file stands where the folder would
+// go, which stops root as well as a user): the installed agent shows the
+// first shipped skin's popups with its default settings, says once on
+// standard error and once in a box that the settings cannot be saved,
+// naming the folder, and writes nothing anywhere.
+TEST_F(InstalledDesktopTest, WithAHomeThatCannotBeWrittenTheDefaultsShowAndTheAgentSaysSoOnce) {
+    ASSERT_TRUE(WriteFile(home.file("blocked"), "a file, not a folder"));
+    config = home.file("blocked/.config");
+    data = home.file("blocked/.local/share");
+    ASSERT_TRUE(StartAgent()) << ReadFile(home.file("brev.log"));
+    std::string box;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return RunProgram({"xdotool", "search", "--onlyvisible", "--name", "^Brev$"}, {{"DISPLAY", s.x.display()}},
+                              &box) == 0 &&
+                   !box.empty();
+        },
+        std::chrono::seconds(10)))
+        << "no box; " << ReadFile(home.file("brev.log"));
+    s.x.Screenshot(std::string(BREV_BUILD_DIR) + "/tests/agent-settings-unsaved.png");
+    const std::string said = "Brevilune cannot save its settings: the folder " + config + "/brevilune cannot be made";
+    const std::string log = ReadFile(home.file("brev.log"));
+    EXPECT_NE(log.find(said), std::string::npos) << log;
+    EXPECT_EQ(log.find(said), log.rfind(said)) << "said more than once: " << log;
+    // No window manager gives it the focus: the key goes to the box itself.
+    RunProgram({"xdotool", "key", "--window", box.substr(0, box.find('\n')), "Return"}, {{"DISPLAY", s.x.display()}});
+    EXPECT_TRUE(WaitFor([&] {
+        std::string left;
+        RunProgram({"xdotool", "search", "--onlyvisible", "--name", "^Brev$"}, {{"DISPLAY", s.x.display()}}, &left);
+        return left.empty();
+    })) << "the box stayed";
+
+    const QImage daybreak = Picture("Daybreak/volume_back.png");
+    ASSERT_FALSE(daybreak.isNull());
+    ASSERT_TRUE(WaitFor([&] { return CornerBlank(daybreak.size()); }, std::chrono::seconds(10)));
+    ASSERT_EQ(VolCtrl({"-VU", "55"}), 0);
+    EXPECT_TRUE(WaitFor([&] { return TopLeft(daybreak) > 0.6; }, std::chrono::seconds(5)))
+        << "no volume popup after BrevVolCtrl -VU 55";
+    EXPECT_TRUE(agent->IsRunning());
+    EXPECT_TRUE(fs::is_regular_file(home.file("blocked")));
+    EXPECT_FALSE(fs::exists(I().Lib("Settings.ini")));
+}
+
 // Where the settings window's parts stand, in its own pixels.
 constexpr QPoint kApply{440, 471};
 constexpr QPoint kTabControl{33, 117};

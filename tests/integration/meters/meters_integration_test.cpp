@@ -378,5 +378,51 @@ TEST_F(MetersIntegrationTest, TheChooserChangesTheSkinAndTheMetersRedrawWithIt) 
     })) << "the meters did not redraw with Daybreak";
 }
 
+// A new account: the agent never ran and nothing was chosen, so there is no
+// Settings.ini. The meters show the first meter skin in name order at once.
+TEST_F(MetersIntegrationTest, OnANewAccountTheFirstSkinShowsAtOnce) {
+    std::filesystem::remove(s.install.file("Settings.ini"));
+    meters = s.SpawnMeters();
+    ASSERT_TRUE(meters->started());
+    // Daybreak comes before Nocturne; with no place stored the plate stands
+    // at the desktop's top-left corner.
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return AgentSession::MatchShare(s.ScreenRegion(0, 0, kDaybreak.backWidth, kDaybreak.backHeight),
+                                            AgentSession::MeterSkinPicture("Daybreak/back.png")) > 0.5;
+        },
+        std::chrono::seconds(15)))
+        << ReadFile(s.install.file("meters.log"));
+    s.x.Screenshot(std::string(BREV_TEST_OUTPUT_DIR) + "/meters-new-account.png");
+    EXPECT_TRUE(meters->IsRunning());
+    EXPECT_EQ(MeterSkinName(), "") << "nothing chosen, nothing written";
+}
+
+// With no meter skin at all the meters say what they looked for and where,
+// in a box on the desktop (its words are the unit tests' to check), and
+// end with a failure once it is closed.
+TEST_F(MetersIntegrationTest, WithNoSkinAtAllABoxNamesTheFileAndFoldersAndTheMetersEndFailing) {
+    std::filesystem::remove(s.install.file("Settings.ini"));
+    std::filesystem::remove(s.install.file("Meter Skins"));
+    std::filesystem::create_directory(s.install.file("Meter Skins"));
+    meters = s.SpawnMeters();
+    ASSERT_TRUE(meters->started());
+    std::string box;
+    ASSERT_TRUE(WaitFor([&] { return Xdo({"search", "--onlyvisible", "--name", "^BrevMeters$"}, &box) == 0 && !box.empty(); },
+                        std::chrono::seconds(15)))
+        << "no box; " << ReadFile(s.install.file("meters.log"));
+    s.x.Screenshot(std::string(BREV_TEST_OUTPUT_DIR) + "/meters-no-skin.png");
+    EXPECT_FALSE(s.FindsWindow(kMetersTitle));
+    // Return to the box until the meters end: no window manager gives it
+    // the focus, so the key goes to the box itself.
+    EXPECT_TRUE(WaitFor([&] {
+        box.clear();
+        Xdo({"search", "--onlyvisible", "--name", "^BrevMeters$"}, &box);
+        if (!box.empty()) Xdo({"key", "--window", box.substr(0, box.find('\n')), "Return"});
+        return !meters->IsRunning();
+    }));
+    EXPECT_EQ(meters->Wait(std::chrono::seconds(10)), 2);
+}
+
 }  // namespace
 }  // namespace brev::test

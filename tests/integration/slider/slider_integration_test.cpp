@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <QImage>
+
 #include "tests/support/agent/agent_session.h"
 
 namespace brev::test {
@@ -151,6 +153,57 @@ TEST_F(SliderIntegrationTest, ASecondStartLeavesOneAndTheFirstEndsByItself) {
     EXPECT_TRUE(first->IsRunning());
     // Nobody points at it: one hold cycle, the fade, and the exit with 0.
     EXPECT_EQ(first->Wait(std::chrono::seconds(10)), 0) << Log();
+}
+
+// Started from the menu on a new account, before the agent ever ran: no
+// Settings.ini. The slider is the first shipped skin's (Daybreak's), as the
+// agent's popups will be, and nothing is written.
+TEST_F(SliderIntegrationTest, OnANewAccountTheFirstSkinsSliderShowsAtOnce) {
+    std::filesystem::remove(s.install.file("Settings.ini"));
+    const QImage back = AgentSession::SkinPicture("Daybreak/slider_back.png");
+    ASSERT_FALSE(back.isNull());
+    MoveTo(kClickX, kClickY);
+    auto slider = StartSlider();
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            const QImage shown =
+                s.ScreenRegion(kClickX - back.width(), kClickY - back.height(), back.width(), back.height());
+            return AgentSession::MatchShare(shown, back) > 0.6;
+        },
+        std::chrono::seconds(5)))
+        << "no Daybreak slider at the pointer; " << Log();
+    MoveTo(10, 10);
+    EXPECT_EQ(slider->Wait(std::chrono::seconds(10)), 0) << Log();
+    EXPECT_FALSE(std::filesystem::exists(s.install.file("Settings.ini")));
+}
+
+// No agent skin at all: a box says what was looked for where, and the
+// slider ends with 2 once it is closed.
+TEST_F(SliderIntegrationTest, WithNoSkinAtAllABoxSaysSoAndItEndsWithTwo) {
+    std::filesystem::remove(s.install.file("Settings.ini"));
+    std::filesystem::remove(s.install.file("Skins"));
+    std::filesystem::create_directory(s.install.file("Skins"));
+    auto slider = StartSlider();
+    // Return to the box until the program ends: no window manager gives it
+    // the focus, so the key goes to the box itself, and Qt may make the
+    // box's window anew once while showing it.
+    bool boxSeen = false;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            std::string box;
+            RunProgram({"xdotool", "search", "--onlyvisible", "--name", "^BrevVolume$"}, {{"DISPLAY", s.x.display()}},
+                       &box);
+            if (!box.empty()) {
+                boxSeen = true;
+                RunProgram({"xdotool", "key", "--window", box.substr(0, box.find('\n')), "Return"},
+                           {{"DISPLAY", s.x.display()}});
+            }
+            return !slider->IsRunning();
+        },
+        std::chrono::seconds(10)))
+        << Log();
+    EXPECT_TRUE(boxSeen) << "no box; " << Log();
+    EXPECT_EQ(slider->Wait(std::chrono::seconds(10)), 2) << Log();
 }
 
 }  // namespace

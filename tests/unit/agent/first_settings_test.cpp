@@ -8,7 +8,9 @@
 
 #include "agent/first_settings.h"
 #include "common/ini/ini.h"
+#include "common/messages/program_messages.h"
 #include "common/paths/suite_paths.h"
+#include "common/settings/settings.h"
 #include "tests/support/process/temp_dir.h"
 #include "tests/unit/agent/agent_rig.h"
 
@@ -92,6 +94,66 @@ TEST(AgentFirstStartTest, ANewUserSeesTheFirstShippedSkinsPopups) {
     const auto icon = rig.tray.Icon(rig.dlg->GetSafeHwnd(), 0);
     ASSERT_TRUE(icon.has_value());
     EXPECT_FALSE(icon->icon.application);
+}
+
+// A settings file made before the agent's first start (the meters keep
+// their place in it) names no skin: the agent shows the default skin all the
+// same, and leaves the file as it is.
+TEST(AgentFirstStartTest, ASettingsFileNamingNoSkinShowsTheDefaultSkin) {
+    for (const std::string text : {"[Meter_Settings]\nMeter_PosX=40\n", "[Settings]\nSkinName=\nAlpha=200\n"}) {
+        SCOPED_TRACE(text);
+        AgentRig rig;
+        rig.WriteSkin();
+        rig.WriteSettings(text);
+        ASSERT_TRUE(rig.Start());
+        EXPECT_EQ(rig.app->m_skin.GetFilePath(), rig.dir.file("Skins/Test.ini"));
+        EXPECT_NE(rig.app->m_popups.soundMonitor.GetSafeHwnd(), nullptr);
+        rig.DeviceReports(false, 0.6f);
+        EXPECT_TRUE(rig.app->m_popups.soundMonitor.IsFadingIn());
+        EXPECT_EQ(ReadFile(rig.dir.file("Settings.ini")), text);
+    }
+}
+
+// Installed, with a home whose folders cannot be made (here a file stands
+// where the folder would go, which holds even for root): the agent shows the
+// first shipped skin with the default settings it holds in memory, and says
+// once, naming the folder, that nothing can be saved.
+TEST(AgentFirstStartTest, WithAFolderThatCannotBeMadeTheDefaultsShowAndTheAgentSaysSoOnce) {
+    AgentRig rig;
+    rig.WriteSkin();
+    ASSERT_TRUE(WriteFile(rig.dir.file("home"), "a file, not a folder"));
+    rig.services->paths =
+        SuitePaths(rig.dir.path(), rig.dir.file("home/.config/brevilune"), rig.dir.file("home/.local/share/brevilune"));
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(rig.Start());
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const std::string folder = rig.dir.file("home/.config/brevilune");
+    EXPECT_EQ(rig.app->UnsavedSettingsText(),
+              "Brevilune cannot save its settings: the folder " + folder +
+                  " cannot be made: Not a directory.\n\nThe popups show the first skin with the default settings, "
+                  "and changes are lost when Brevilune ends.");
+    EXPECT_EQ(said, "Brev: " + rig.app->UnsavedSettingsText() + "\n");
+    EXPECT_EQ(rig.app->m_skin.GetFilePath(), rig.dir.file("Skins/Test.ini"));
+    rig.DeviceReports(false, 0.6f);
+    EXPECT_TRUE(rig.app->m_popups.soundMonitor.IsFadingIn());
+    // The defaults in force: the agent's own.
+    EXPECT_EQ(rig.app->m_nAlpha, settings::agent_default::kAlpha);
+    // A reload says nothing more.
+    ::testing::internal::CaptureStderr();
+    PostMessage(rig.dlg->GetSafeHwnd(), WM_AGENT_RELOAD);
+    PumpPostedMessages();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(fs::exists(rig.dir.file("Settings.ini")));
+
+    // All well: not a word. (One agent at a time: the first one's window
+    // would keep the title.)
+    rig.Stop();
+    AgentRig fine;
+    fine.WriteSkin();
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(fine.Start());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(fine.app->UnsavedSettingsText(), "");
 }
 
 }  // namespace

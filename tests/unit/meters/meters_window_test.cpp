@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 
 #include "common/messages/program_messages.h"
+#include "common/ini/ini.h"
 #include "common/settings/settings.h"
 #include "meters/meters_texts.h"
+#include "meters/skin/meter_skin.h"
 #include "meters/skin/meter_skin_keys.h"
 #include "platform/window/wnd.h"
 #include "tests/support/process/scoped_env.h"
@@ -99,9 +102,61 @@ TEST(MetersStartTest, AnAudioFailureTellsTheUserAndTheAgentAndCloses) {
     EXPECT_TRUE(rig.layers.fakes.created.size() == 1u) << "no layer window was made";
 }
 
-TEST(MetersStartTest, AMissingSkinLeavesAnEmptyBackAndNoLayers) {
+// Started before any skin was chosen (a new account: no SkinName, or no
+// Settings.ini at all), the meters show the first meter skin in name order.
+TEST(MetersStartTest, WithNoSkinChosenTheFirstSkinInNameOrderShows) {
+    for (const bool withFile : {true, false}) {
+        SCOPED_TRACE(withFile ? "Settings.ini without SkinName" : "no Settings.ini");
+        MetersRig rig;
+        rig.WriteSkin("Zeta.ini", "[About]\nName=Last\n");
+        rig.WriteSkin("alpha.ini", MetersRig::TestSkin());
+        if (withFile) rig.WriteMeterSettings("Meter_PosX=300\nMeter_PosY=200\n");
+        else std::filesystem::remove(settings::SettingsFilePath(rig.install.path()));
+        ASSERT_TRUE(rig.Start());
+        EXPECT_TRUE(rig.boxes.shown.empty());
+        EXPECT_EQ(rig.app->m_meterSkin.GetFilePath(), MeterSkinFilePath(rig.install.path(), "alpha.ini"));
+        ASSERT_NE(rig.Main()->Last(), nullptr);
+        EXPECT_EQ(rig.Main()->Last()->width, kBackWidth);
+        EXPECT_NE(rig.Left(), nullptr);
+        EXPECT_TRUE(rig.dlg->IsSampling());
+        // Nothing about the skin was written: the user has chosen nothing.
+        const CIni ini(settings::SettingsFilePath(rig.install.path()).c_str());
+        EXPECT_FALSE(ini.HasKey(settings::kSectionMeterSettings, kSkinName));
+    }
+}
+
+// No skin to show: a window with nothing in it could never be clicked for
+// another, so the meters say which file they looked for, and where, and end.
+TEST(MetersStartTest, WithoutTheSkinFileTheMetersNameItAndTheFoldersAndEnd) {
+    const struct {
+        const char* settings;
+        bool anySkin;
+        const char* says;
+    } cases[] = {
+        {"SkinName=Gone.ini\n", true, "The meter skin file \"Gone.ini\" was not found. [Meter_Settings] SkinName in "},
+        {"Meter_PosX=5\n", false, "No meter skin file (*.ini) was found. [Meter_Settings] SkinName in "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        MetersRig rig;
+        if (!c.anySkin) std::filesystem::remove(MeterSkinFilePath(rig.install.path(), "Test.ini"));
+        rig.WriteMeterSettings(c.settings);
+        EXPECT_EQ(rig.RunModal(), -1) << "no window";
+        EXPECT_EQ(rig.app->ExitCode(), kExitNoSkin);
+        EXPECT_NE(rig.app->ExitCode(), 0);
+        ASSERT_EQ(rig.boxes.shown.size(), 1u);
+        const std::string& text = rig.boxes.shown[0].text;
+        EXPECT_EQ(text.rfind(c.says, 0), 0u) << text;
+        EXPECT_NE(text.find(settings::SettingsFilePath(rig.install.path())), std::string::npos) << text;
+        EXPECT_NE(text.find(rig.install.path() + "/Meter Skins\n"), std::string::npos) << text;
+        EXPECT_EQ(rig.layers.fakes.created.size(), 0u);
+    }
+}
+
+TEST(MetersStartTest, ASkinNamingNoBackPictureLeavesAnEmptyBackAndNoLayers) {
     MetersRig rig;
-    rig.WriteMeterSettings("SkinName=Gone.ini\n");
+    rig.WriteSkin("Broken.ini", "[Channels_Back]\nImage=\n");
+    rig.WriteMeterSettings("SkinName=Broken.ini\n");
     ASSERT_TRUE(rig.Start());
     ASSERT_EQ(rig.boxes.shown.size(), 1u) << "the empty back picture is reported";
     EXPECT_EQ(rig.boxes.shown[0].text, "ERROR: File not Found ...\nor invalid path name..");

@@ -66,7 +66,9 @@ protected:
     CSkinDlg& Open() {
         if (!rig.app) {
             rig.app = std::make_unique<CBrevMetersApp>(rig.services);
-            EXPECT_TRUE(rig.app->PrepareStart());
+            // A skin that is gone ends the program at its start; the chooser
+            // still meets one that goes while the meters run.
+            rig.app->PrepareStart();
         }
         dlg = std::make_unique<CSkinDlg>(*rig.app, SkinDlgServices{urls, compositor, kDonate});
         EXPECT_TRUE(dlg->Create());
@@ -226,10 +228,12 @@ TEST_F(SkinChooser, TheSkinInUseWinsOverAStalePosition) {
     CSkinDlg& d = Open();
     EXPECT_EQ(d.SelectedFile(), "Plain.ini");
     dlg.reset();
-    // With no name, the stored position stands when it names an entry.
+    // With no name the meters show the default skin, the first in name
+    // order: that is the one in use, whatever the stored position says.
     rig.WriteMeterSettings("SkinCurSel=1\n");
     CSkinDlg& again = Open();
-    EXPECT_EQ(again.SelectedIndex(), 1);
+    EXPECT_EQ(again.SelectedIndex(), 0);
+    EXPECT_EQ(again.SelectedFile(), again.SkinFiles().front());
 }
 
 TEST_F(SkinChooser, AnEmptyFolderListsNothing) {

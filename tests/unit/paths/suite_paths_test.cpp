@@ -71,6 +71,24 @@ TEST_F(SuitePathsTest, UserSkinsAreListedWithTheShippedOnesAndWinByFileName) {
               (std::vector<std::string>{"Daybreak.ini", "Nocturne.ini"}));
 }
 
+// The skin shown while Settings.ini names none: the first shipped one in
+// name order (the one the agent's first start names), the user's first
+// when none ships; a named skin is that file or none, never another.
+TEST_F(SuitePathsTest, TheDefaultSkinIsTheFirstShippedOneAndANamedSkinIsNeverSwapped) {
+    EXPECT_EQ(paths.DefaultSkinFileName(SkinKind::Meter), "");
+    EXPECT_EQ(paths.ChosenSkinFile(SkinKind::Meter, ""), "");
+    User(SkinKind::Meter, "Aurora.ini");
+    EXPECT_EQ(paths.DefaultSkinFileName(SkinKind::Meter), "Aurora.ini");
+    Shipped(SkinKind::Meter, "nocturne.ini");
+    Shipped(SkinKind::Meter, "Daybreak.ini");
+    EXPECT_EQ(paths.DefaultSkinFileName(SkinKind::Meter), "Daybreak.ini");
+    EXPECT_EQ(paths.ChosenSkinFile(SkinKind::Meter, ""), programs.path() + "/Meter Skins/Daybreak.ini");
+    EXPECT_EQ(paths.ChosenSkinFile(SkinKind::Meter, "Aurora.ini"), data.path() + "/brevilune/Meter Skins/Aurora.ini");
+    EXPECT_EQ(paths.ChosenSkinFile(SkinKind::Meter, "nocturne.ini"), programs.path() + "/Meter Skins/nocturne.ini");
+    EXPECT_EQ(paths.ChosenSkinFile(SkinKind::Meter, "Gone.ini"), "");
+    EXPECT_EQ(paths.DefaultSkinFileName(SkinKind::Agent), "") << "the kinds keep apart";
+}
+
 TEST_F(SuitePathsTest, TheTwoKindsKeepToTheirOwnFolders) {
     Shipped(SkinKind::Meter, "Classic.ini");
     User(SkinKind::Meter, "Mine.ini");

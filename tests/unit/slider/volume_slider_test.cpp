@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "common/messages/program_messages.h"
 #include "common/skin/skin_dialog.h"
 #include "tests/unit/slider/volume_rig.h"
@@ -170,6 +172,52 @@ TEST(BrevVolumeStart, MissingPicturesEndTheProgramWithAFailure) {
         } else {
             EXPECT_TRUE(rig.boxes.shown.empty());
         }
+    }
+}
+
+// Started from the menu before the agent ever ran: no Settings.ini, or one
+// naming no skin. The slider is the first agent skin's, as the agent's
+// popups will be.
+TEST(BrevVolumeStart, WithNoSkinChosenTheFirstSkinsSliderShows) {
+    for (const char* settings : {"", "[Settings]\nAlpha=200\n", "[Settings]\nSkinName=\n"}) {
+        SCOPED_TRACE(settings);
+        VolumeRig rig;
+        rig.WriteSkin(false);
+        std::filesystem::rename(rig.dir.file("Skins/Test.ini"), rig.dir.file("Skins/A first.ini"));
+        WriteFile(rig.dir.file("Skins/Zulu.ini"), "[Volumebar_back]\nImage=Zulu/none.png\n");
+        if (*settings) WriteFile(rig.dir.file("Settings.ini"), settings);
+        else std::filesystem::remove(rig.dir.file("Settings.ini"));
+        ASSERT_TRUE(rig.Start());
+        EXPECT_TRUE(rig.boxes.shown.empty());
+        EXPECT_EQ(rig.app->BuildSkinPath("Volumebar_back", "Image"), rig.dir.file("Skins/Test/back.png"));
+        EXPECT_EQ(rig.BackLayer().Last()->width, kBackWidth);
+        EXPECT_EQ(std::filesystem::exists(rig.dir.file("Settings.ini")), *settings != '\0') << "nothing written";
+    }
+}
+
+TEST(BrevVolumeStart, WithoutTheSkinFileItNamesItAndTheFoldersAndEnds) {
+    const struct {
+        const char* settings;
+        bool anySkin;
+        const char* says;
+    } cases[] = {
+        {"[Settings]\nSkinName=Gone.ini\n", true, "The skin file \"Gone.ini\" was not found. [Settings] SkinName in "},
+        {"", false, "No skin file (*.ini) was found. [Settings] SkinName in "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        VolumeRig rig;
+        if (c.anySkin) rig.WriteSkin(false);
+        if (*c.settings) WriteFile(rig.dir.file("Settings.ini"), c.settings);
+        else std::filesystem::remove(rig.dir.file("Settings.ini"));
+        EXPECT_FALSE(rig.Start());
+        EXPECT_EQ(rig.app->ExitCode(), slider::kExitNoImage);
+        ASSERT_EQ(rig.boxes.shown.size(), 1u);
+        const std::string& text = rig.boxes.shown[0].text;
+        EXPECT_EQ(text.rfind(c.says, 0), 0u) << text;
+        EXPECT_NE(text.find(rig.dir.file("Settings.ini")), std::string::npos) << text;
+        EXPECT_NE(text.find(rig.dir.file("Skins") + "\n"), std::string::npos) << text;
+        EXPECT_TRUE(rig.layers.created.empty());
     }
 }
 
