@@ -15,6 +15,7 @@
 #include "agent/power_action_table.h"
 #include "agent/tray_icons.h"
 #include "common/messages/program_messages.h"
+#include "common/settings/settings.h"
 #include "common/mixer/desktop_mixer.h"
 #include "common/skin/skin_keys.h"
 #include "common/skin/skin_messages.h"
@@ -180,11 +181,11 @@ BOOL CBrevDlg::PreTranslateMessage(MSG* msg) {
         OnMuteChanged(0, 0);
         break;
     case WM_AGENT_VOLUME_UP:
-        if (msg->wParam == kStep) m_volume.VolumeUp();
+        if (msg->wParam == kStep) StepVolume(1);
         else if (level) m_volume.SetVolume(*level);
         break;
     case WM_AGENT_VOLUME_DOWN:
-        if (msg->wParam == kStep) m_volume.VolumeDown();
+        if (msg->wParam == kStep) StepVolume(-1);
         else if (level) m_volume.SetVolume(*level);
         break;
     case WM_AGENT_MUTE:
@@ -477,13 +478,19 @@ LRESULT CBrevDlg::OnSettingsUnsaved(WPARAM, LPARAM) {
     return 0;
 }
 
+void CBrevDlg::StepVolume(int steps) {
+    // Read at every step, as the Notify keys are at every event: a new
+    // Volume Increment takes effect at the next press.
+    m_volume.StepVolume(steps, settings::VolumeIncrement(m_app.m_settings));
+}
+
 void CBrevDlg::OnHotKey(UINT id, UINT, UINT) {
     switch (static_cast<int>(id)) {
     case agent::HOTKEY_VOLUP:
-        m_volume.VolumeUp();
+        StepVolume(1);
         break;
     case agent::HOTKEY_VOLDN:
-        m_volume.VolumeDown();
+        StepVolume(-1);
         break;
     case agent::HOTKEY_MUTE:
         m_volume.SetMute(m_volume.GetMute() ? FALSE : TRUE);
@@ -632,9 +639,7 @@ LRESULT CBrevDlg::OnTrayCallback(WPARAM, LPARAM lParam) {
         m_volume.SetMute(m_volume.GetMute() ? FALSE : TRUE);
         break;
     case WM_MOUSEWHEEL: {
-        const int delta = TrayWheelDelta(lParam);
-        for (int notch = 0; notch < delta / WHEEL_DELTA; ++notch) m_volume.VolumeUp();
-        for (int notch = 0; notch < -delta / WHEEL_DELTA; ++notch) m_volume.VolumeDown();
+        StepVolume(TrayWheelDelta(lParam) / WHEEL_DELTA);
         break;
     }
     default:

@@ -69,6 +69,9 @@ public:
     // anything meanwhile.
     void TurnMonitorOffSoon();
     void OnHotKey(UINT id, UINT modifiers, UINT vk);
+    // Volume keys, tray wheel notches and BrevVolCtrl's -VU/-VD without a
+    // number: `steps` times [Settings] Volume Increment points.
+    void StepVolume(int steps);
     LRESULT OnSettingsUnsaved(WPARAM wParam, LPARAM lParam);
     void OnTimer(UINT_PTR id);
     void OnChangeSkin();

@@ -133,6 +133,19 @@ void CVolumeAPI::VolumeDown() {
     SetMixerVolume(std::clamp(next, m_volumeMinimum, std::max(m_volumeMinimum, m_volumeMaximum)));
 }
 
+void CVolumeAPI::StepVolume(int steps, int points) {
+    if (!m_initialized || steps == 0) return;
+    if (!m_useEndpoint) {
+        for (int i = 0; i < std::abs(steps); ++i) {
+            if (steps > 0) VolumeUp();
+            else VolumeDown();
+        }
+        return;
+    }
+    const long long target = GetVolume() + static_cast<long long>(steps) * points;
+    SetVolume(static_cast<int>(std::clamp(target, 0LL, 100LL)));
+}
+
 BOOL CVolumeAPI::GetMute() {
     if (!m_initialized) return FALSE;
     if (m_useEndpoint) return m_backends.endpoint->GetMute() ? TRUE : FALSE;

@@ -61,6 +61,11 @@ public:
     void SetVolume(int value);
     void VolumeUp();
     void VolumeDown();
+    // `steps` steps of `points` each up (down when negative), within 0..100,
+    // from the level the user reads (GetVolume), so the popups move by
+    // exactly that much; a level just asked for counts, so quick presses add
+    // up. The mixer path, in raw units, takes its own fixed steps instead.
+    void StepVolume(int steps, int points);
     BOOL GetMute();
     void SetMute(BOOL mute);
     int GetPeak();

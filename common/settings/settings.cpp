@@ -1,8 +1,16 @@
 #include "common/settings/settings.h"
 
+#include <algorithm>
+
+#include "common/ini/ini.h"
 #include "common/paths/xdg_folders.h"
 
 namespace brev::settings {
+
+int VolumeIncrement(const CIni& settings) {
+    const int value = settings.ReadInt(kSectionSettings, kVolumeIncrement, agent_default::kVolumeIncrement);
+    return std::clamp(value, kVolumeIncrementLowest, kVolumeIncrementHighest);
+}
 
 std::string HotkeyKeyName(std::string_view action, std::string_view word) {
     std::string name(action);

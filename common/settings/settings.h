@@ -14,6 +14,10 @@
 
 #include "platform/win/types.h"
 
+namespace brev {
+class CIni;
+}
+
 namespace brev::settings {
 
 inline constexpr char kSettingsFileName[] = "Settings.ini";
@@ -125,8 +129,16 @@ inline constexpr int kHardwareMedia = 0;
 inline constexpr int kHardwareNet = 0;
 inline constexpr int kHardwareCom = 0;
 inline constexpr char kMixerName[] = "";
+inline constexpr int kVolumeIncrement = 5;
 inline constexpr char kScreen[] = "Primary";
 }  // namespace agent_default
+
+// The volume points one volume key press, one wheel notch over the tray
+// icon or one `BrevVolCtrl -VU`/`-VD` without a number moves: [Settings]
+// Volume Increment, within 1..20 (the Sound page's range), 5 when absent.
+inline constexpr int kVolumeIncrementLowest = 1;
+inline constexpr int kVolumeIncrementHighest = 20;
+int VolumeIncrement(const CIni& settings);
 
 // Defaults the settings program's pages show when a key is absent or empty.
 namespace page_default {

@@ -121,6 +121,25 @@ TEST_F(AgentIntegrationTest, ANewDefaultDeviceIsFollowedAndTheOldOneKeepsItsVolu
     EXPECT_EQ(s.SinkPercent(), 30) << "the first device keeps its volume";
 }
 
+// -VU and -VD without a number step by the Sound page's Volume Increment
+// (5 when it is absent), in the points the popup shows, not by the sound
+// device's own 2 %; a new increment counts at the next step.
+TEST_F(AgentIntegrationTest, VolCtrlStepsByTheVolumeIncrement) {
+    s.WriteSettings("[Settings]\nSkinName=Nocturne.ini\nPosition=BottomRight\nShowTime=50\n");
+    ASSERT_TRUE(s.StartAgent()) << ReadFile(s.install.file("brev.log"));
+    ASSERT_TRUE(GreetingPassed());
+    ASSERT_EQ(s.SinkPercent(), 30);
+    ASSERT_EQ(s.VolCtrl({"-VU"}), 0);
+    EXPECT_TRUE(WaitFor([&] { return s.SinkPercent() == 35; })) << s.SinkPercent();
+    std::string seen;
+    EXPECT_TRUE(CornerReads("Volume 35", &seen)) << "the popup read" << seen;
+    s.WriteSettings("[Settings]\nSkinName=Nocturne.ini\nPosition=BottomRight\nShowTime=50\nVolume Increment=7\n");
+    ASSERT_EQ(s.VolCtrl({"-VD"}), 0);
+    ASSERT_EQ(s.VolCtrl({"-VD"}), 0);
+    EXPECT_TRUE(WaitFor([&] { return s.SinkPercent() == 21; })) << s.SinkPercent();
+    EXPECT_TRUE(CornerReads("Volume 21", &seen)) << "the popup read" << seen;
+}
+
 TEST_F(AgentIntegrationTest, LevelsThatDoNotFitAnIntLeaveTheVolumeAlone) {
     s.WriteSettings("[Settings]\nSkinName=Nocturne.ini\n");
     ASSERT_TRUE(s.StartAgent());

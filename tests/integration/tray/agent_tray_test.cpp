@@ -20,8 +20,9 @@
 namespace brev::test {
 namespace {
 
-// Nocturne's first shipped step: the endpoint moves 2 % a step.
-constexpr int kStep = 2;
+// A wheel notch steps by the Sound page's Volume Increment, 5 points when
+// the settings name none.
+constexpr int kStep = 5;
 
 struct AgentTrayTest : ::testing::Test {
     AgentSession s;

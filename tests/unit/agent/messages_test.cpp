@@ -47,16 +47,16 @@ TEST(AgentMessagesTest, VolumeMessagesDriveTheDeviceOnlyWhenPosted) {
     rig.dlg->PostMessage(WM_AGENT_MUTE);
     rig.dlg->PostMessage(WM_AGENT_UNMUTE);
     PumpPostedMessages();
-    EXPECT_EQ(rig.endpoint->setScalarCalls, (std::vector<float>{0.4f, 0.1f}));
-    EXPECT_EQ(rig.endpoint->stepUpCalls, 1);
-    EXPECT_EQ(rig.endpoint->stepDownCalls, 1);
+    // A step without a number is Volume Increment's 5 points from the level
+    // last asked for.
+    EXPECT_EQ(rig.endpoint->setScalarCalls, (std::vector<float>{0.4f, 0.45f, 0.4f, 0.1f}));
     EXPECT_EQ(rig.endpoint->setMuteCalls, (std::vector<BOOL>{TRUE, FALSE}));
 
     // Sent instead of posted, they reach only the window procedure, which
     // ignores them.
     rig.dlg->SendMessage(WM_AGENT_VOLUME_UP, 70);
     rig.dlg->SendMessage(WM_AGENT_MUTE);
-    EXPECT_EQ(rig.endpoint->setScalarCalls.size(), 2u);
+    EXPECT_EQ(rig.endpoint->setScalarCalls.size(), 4u);
     EXPECT_EQ(rig.endpoint->setMuteCalls.size(), 2u);
 }
 

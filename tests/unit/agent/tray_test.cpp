@@ -7,6 +7,7 @@
 
 #include "agent/agent_texts.h"
 #include "agent/tray_icons.h"
+#include "common/audio/volume_api.h"
 #include "common/messages/program_messages.h"
 #include "tests/unit/agent/agent_rig.h"
 #include "tests/support/process/scoped_env.h"
@@ -115,24 +116,28 @@ TEST_F(TrayTest, TheDoubleClickStartsTheCustomMixerOrTheFirstDesktopMixerInstall
     }
 }
 
-// The wheel steps the volume as the volume hotkeys do, one step a whole
-// notch; the middle button toggles mute as the mute hotkey does. The popups
-// and the icon then follow through the device's change notice.
+// The wheel steps the volume as the volume hotkeys do, Volume Increment
+// points a whole notch; the middle button toggles mute as the mute hotkey
+// does. The popups and the icon then follow through the device's change
+// notice.
 TEST_F(TrayTest, TheWheelStepsTheVolumeAndTheMiddleButtonMutes) {
-    Start("[Settings]\nSkinName=Test.ini\n");
+    Start("[Settings]\nSkinName=Test.ini\nVolume Increment=4\n");
+    const auto points = [this] { return CVolumeAPI::VolumePoints(rig.endpoint->scalar); };
+    ASSERT_EQ(points(), 30);
     rig.tray.Wheel(h, 0, WHEEL_DELTA);
     PumpPostedMessages();
-    EXPECT_EQ(rig.endpoint->stepUpCalls, 1);
+    EXPECT_EQ(points(), 34);
     // A high-resolution wheel: quarters of a notch, three of them do nothing.
     for (int i = 0; i < 3; ++i) rig.tray.Wheel(h, 0, -30);
     PumpPostedMessages();
-    EXPECT_EQ(rig.endpoint->stepDownCalls, 0);
+    EXPECT_EQ(points(), 34);
     rig.tray.Wheel(h, 0, -30);
     PumpPostedMessages();
-    EXPECT_EQ(rig.endpoint->stepDownCalls, 1);
+    EXPECT_EQ(points(), 30);
     rig.tray.Wheel(h, 0, 3 * WHEEL_DELTA);
     PumpPostedMessages();
-    EXPECT_EQ(rig.endpoint->stepUpCalls, 4);
+    EXPECT_EQ(points(), 42);
+    EXPECT_EQ(rig.endpoint->stepUpCalls + rig.endpoint->stepDownCalls, 0) << "not the device's own 2 % step";
 
     rig.tray.MiddleClick(h, 0);
     PumpPostedMessages();

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "agent/hotkey_table.h"
+#include "common/audio/volume_api.h"
+#include "common/messages/program_messages.h"
 #include "tests/unit/agent/agent_rig.h"
 #include "tests/support/process/scoped_env.h"
 
@@ -238,17 +240,58 @@ TEST_F(VolumeFeedbackTest, PopupsAReloadRemovesMidDisplayReturnWithTheirPictures
 }
 
 TEST_F(VolumeFeedbackTest, VolumeHotkeysStepAndToggleTheDevice) {
+    const auto points = [this] { return CVolumeAPI::VolumePoints(rig.endpoint->scalar); };
+    ASSERT_EQ(points(), 30);
     EXPECT_TRUE(rig.hotkeys.Press(0, 175));
+    PumpPostedMessages();
+    EXPECT_EQ(points(), 35) << "Volume Increment's default, 5 points";
     EXPECT_TRUE(rig.hotkeys.Press(0, 174));
     EXPECT_TRUE(rig.hotkeys.Press(0, 174));
+    PumpPostedMessages();
+    EXPECT_EQ(points(), 25) << "quick presses add up";
     EXPECT_TRUE(rig.hotkeys.Press(0, 173));
     PumpPostedMessages();
-    EXPECT_EQ(rig.endpoint->stepUpCalls, 1);
-    EXPECT_EQ(rig.endpoint->stepDownCalls, 2);
     EXPECT_EQ(rig.endpoint->setMuteCalls, std::vector<BOOL>{TRUE});
     rig.hotkeys.Press(0, 173);
     PumpPostedMessages();
     EXPECT_EQ(rig.endpoint->setMuteCalls, (std::vector<BOOL>{TRUE, FALSE}));
+}
+
+// The Sound page's Volume Increment is the step of the volume keys and of
+// BrevVolCtrl's -VU and -VD without a number, in the points the popups show,
+// within 1..20; the ends stop at 0 and 100. Read at every step: a change
+// needs no reload.
+TEST_F(VolumeFeedbackTest, VolumeIncrementIsTheStepOfTheKeysAndOfTheCommandLine) {
+    const auto points = [this] { return CVolumeAPI::VolumePoints(rig.endpoint->scalar); };
+    const struct {
+        const char* increment;  // nullptr: absent
+        int from, up, down;     // the level after one step up, and after one down from `from`
+    } cases[] = {
+        {nullptr, 30, 35, 25}, {"7", 30, 37, 23}, {"1", 30, 31, 29}, {"20", 30, 50, 10}, {"50", 30, 50, 10},
+        {"0", 30, 31, 29},     {"-3", 30, 31, 29}, {"", 30, 35, 25},  {"5", 97, 100, 92}, {"5", 3, 8, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.increment ? c.increment : "absent");
+        const std::string increment = c.increment ? std::string("Volume Increment=") + c.increment + "\n" : "";
+        rig.WriteSettings("[Settings]\n" + increment + std::string(kSettings).substr(std::string("[Settings]\n").size()));
+        rig.endpoint->scalar = static_cast<float>(c.from / 100.0);
+        EXPECT_TRUE(rig.hotkeys.Press(0, 175));
+        PumpPostedMessages();
+        EXPECT_EQ(points(), c.up);
+        rig.endpoint->scalar = static_cast<float>(c.from / 100.0);
+        EXPECT_TRUE(rig.hotkeys.Press(0, 174));
+        PumpPostedMessages();
+        EXPECT_EQ(points(), c.down);
+        // As BrevVolCtrl -VU and -VD post them: no number, a step.
+        rig.endpoint->scalar = static_cast<float>(c.from / 100.0);
+        PostMessage(rig.dlg->GetSafeHwnd(), WM_AGENT_VOLUME_UP, static_cast<WPARAM>(-1), 0);
+        PumpPostedMessages();
+        EXPECT_EQ(points(), c.up);
+        rig.endpoint->scalar = static_cast<float>(c.from / 100.0);
+        PostMessage(rig.dlg->GetSafeHwnd(), WM_AGENT_VOLUME_DOWN, static_cast<WPARAM>(-1), 0);
+        PumpPostedMessages();
+        EXPECT_EQ(points(), c.down);
+    }
 }
 
 }  // namespace
