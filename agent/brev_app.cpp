@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 
@@ -24,6 +26,13 @@
 namespace brev {
 
 namespace {
+
+// Key names compare without regard to case, as the profile functions do.
+bool CIniKeyEquals(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
 
 bool FileExists(const std::string& path) {
     struct stat st {};
@@ -93,7 +102,20 @@ void CBrevApp::LoadSkinFromSettings() {
 void CBrevApp::DetectCdDrives(UINT types) {
     if (!(types & kDriveCdDvd)) return;
     const std::vector<std::string> drives = m_services.cdDrives.OpticalDrives();
-    if (drives.empty()) return;
+    // The table holds exactly the drives present now: a drive seen at an
+    // earlier start and gone since is not offered nor moved by its key.
+    if (drives.empty()) {
+        if (m_profile.HasSection(settings::kSectionCdDrives)) m_profile.RemoveSection(settings::kSectionCdDrives);
+        return;
+    }
+    std::vector<std::string> stored;
+    m_profile.ListKeyNames(settings::kSectionCdDrives, stored);
+    for (const std::string& key : stored) {
+        bool current = false;
+        for (std::size_t n = 0; n < drives.size(); ++n)
+            current = current || CIniKeyEquals(key, settings::CdDriveKey(static_cast<int>(n)));
+        if (!current) m_profile.RemoveKey(settings::kSectionCdDrives, key.c_str());
+    }
     // The profile's folder may not exist yet on a first start.
     std::error_code ec;
     std::filesystem::create_directories(settings::AgentProfileFolder(), ec);

@@ -59,10 +59,11 @@ public:
     void NoteUnsavableSettings();
     // That text, for the box the main dialog shows; empty when all is well.
     [[nodiscard]] const std::string& UnsavedSettingsText() const { return m_unsavedSettingsText; }
-    // Writes [CD_Drives] "CD Drive n" = device path of each optical drive
-    // into the agent's profile, n from 0 in device order, when `types` holds
-    // the CD/DVD bit; the first five also become the drive roots. The drive
-    // service knows optical drives only: the other type bits find nothing.
+    // Makes [CD_Drives] of the agent's profile hold exactly "CD Drive n" =
+    // device path of each optical drive present, n from 0 in device order
+    // (no section when there is none), when `types` holds the CD/DVD bit;
+    // the first five also become the drive roots. The drive service knows
+    // optical drives only: the other type bits find nothing.
     void DetectCdDrives(UINT types);
     [[nodiscard]] AgentServices& Services() const { return m_services; }
     [[nodiscard]] CBrevDlg* MainDialog() const { return m_mainDlg; }

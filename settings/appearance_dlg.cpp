@@ -4,6 +4,7 @@
 
 #include <QPainter>
 
+#include "common/placement/placement.h"
 #include "common/settings/settings.h"
 #include "settings/dialog_templates.h"
 #include "settings/settings_texts.h"
@@ -12,7 +13,6 @@ namespace brev {
 
 using namespace settings_ui;
 namespace keys = settings;
-namespace page_default = settings::page_default;
 
 namespace {
 
@@ -20,15 +20,16 @@ struct PositionButton {
     int id;
     const char* key;
     const char* word;
+    PopupPlace place;
 };
 
 // In the order the keys are written.
 constexpr std::array<PositionButton, 5> kPositions = {{
-    {IDC_POS_TOP_LEFT, keys::kPosTopLeft, keys::kPositionTopLeft},
-    {IDC_POS_TOP_RIGHT, keys::kPosTopRight, keys::kPositionTopRight},
-    {IDC_POS_BOTTOM_LEFT, keys::kPosBottomLeft, keys::kPositionBottomLeft},
-    {IDC_POS_BOTTOM_RIGHT, keys::kPosBottomRight, keys::kPositionBottomRight},
-    {IDC_POS_CENTER, keys::kPosCenter, keys::kPositionCenter},
+    {IDC_POS_TOP_LEFT, keys::kPosTopLeft, keys::kPositionTopLeft, PopupPlace::TopLeft},
+    {IDC_POS_TOP_RIGHT, keys::kPosTopRight, keys::kPositionTopRight, PopupPlace::TopRight},
+    {IDC_POS_BOTTOM_LEFT, keys::kPosBottomLeft, keys::kPositionBottomLeft, PopupPlace::BottomLeft},
+    {IDC_POS_BOTTOM_RIGHT, keys::kPosBottomRight, keys::kPositionBottomRight, PopupPlace::BottomRight},
+    {IDC_POS_CENTER, keys::kPosCenter, keys::kPositionCenter, PopupPlace::Center},
 }};
 
 constexpr char kAboutSection[] = "About";
@@ -62,20 +63,19 @@ BOOL CApearenceDlg::OnInitDialog() {
     m_description.SubclassDlgItem(IDC_SKIN_DESCRIPTION, *this);
     m_website.SubclassDlgItem(IDC_SKIN_WEBSITE, *this);
     m_email.SubclassDlgItem(IDC_SKIN_EMAIL, *this);
-    m_skin.SetFilePath(m_app.Paths().SkinFile(SkinKind::Agent, ReadString(keys::kSkinName)).c_str());
     ListSkins();
+    // The skin the agent shows, selected but not written: opening the page
+    // changes nothing.
     const int selection = InitialSelection();
     if (selection >= 0) {
         GetListBox(IDC_SKIN_LIST).SetCurSel(selection);
         ShowSkin(selection);
     }
-    CheckDlgButton(IDC_PLAY_SOUNDS, static_cast<UINT>(ReadInt(keys::kPlaySounds, page_default::kPlaySounds)));
-    CheckDlgButton(IDC_POS_TOP_LEFT, static_cast<UINT>(ReadInt(keys::kPosTopLeft, page_default::kPosTopLeft)));
-    CheckDlgButton(IDC_POS_TOP_RIGHT, static_cast<UINT>(ReadInt(keys::kPosTopRight, page_default::kPosTopRight)));
-    CheckDlgButton(IDC_POS_BOTTOM_LEFT, static_cast<UINT>(ReadInt(keys::kPosBottomLeft, page_default::kPosBottomLeft)));
-    CheckDlgButton(IDC_POS_BOTTOM_RIGHT,
-                   static_cast<UINT>(ReadInt(keys::kPosBottomRight, page_default::kPosBottomRight)));
-    CheckDlgButton(IDC_POS_CENTER, static_cast<UINT>(ReadInt(keys::kPosCenter, page_default::kPosCenter)));
+    CheckDlgButton(IDC_PLAY_SOUNDS, IsOn(keys::kPlaySoundsSwitch) ? BST_CHECKED : BST_UNCHECKED);
+    // The agent places its popups by the Position word alone; with none
+    // (or one naming no place) no button is the place in force.
+    const PopupPlace place = PlaceOfWord(ReadString(keys::kPosition, keys::agent_default::kPosition));
+    for (const PositionButton& p : kPositions) CheckDlgButton(p.id, p.place == place ? BST_CHECKED : BST_UNCHECKED);
     SetPageFont({IDC_SKINS_LABEL, IDC_PLAY_SOUNDS, IDC_PREVIEW_LABEL, IDC_POSITION_GROUP, IDC_ABOUT_SKIN_LABEL});
     return TRUE;
 }
@@ -93,28 +93,28 @@ void CApearenceDlg::ListSkins() {
 }
 
 int CApearenceDlg::InitialSelection() const {
-    // The skin in use wins: should skins have come or gone since SkinCurSel
-    // was written, its number would name another skin, and opening the
-    // window must not change the skin.
-    const std::string name = ReadString(keys::kSkinName);
+    // The skin in use, by its name: SkinCurSel may number another skin
+    // since skins came or went. With no name the agent shows the default
+    // skin; a name no listed skin has is a skin the agent cannot show.
+    std::string name = ReadString(keys::kSkinName);
+    if (name.empty()) name = m_app.Paths().DefaultSkinFileName(SkinKind::Agent);
     for (std::size_t i = 0; i < m_skinFiles.size(); ++i)
         if (!name.empty() && m_skinFiles[i] == name) return static_cast<int>(i);
-    const int stored = ReadInt(keys::kSkinCurSel, page_default::kSkinCurSel);
-    return stored >= 0 && stored < static_cast<int>(m_skinFiles.size()) ? stored : -1;
+    return -1;
 }
 
 void CApearenceDlg::OnSkinSelected() {
     const int index = GetListBox(IDC_SKIN_LIST).GetCurSel();
     if (index < 0 || index >= static_cast<int>(m_skinFiles.size())) return;
+    WriteString(keys::kSkinName, m_skinFiles[static_cast<std::size_t>(index)]);
+    WriteInt(keys::kSkinCurSel, index);
     ShowSkin(index);
 }
 
 void CApearenceDlg::ShowSkin(int index) {
     m_nSelected = index;
     m_skinFile = m_skinFiles[static_cast<std::size_t>(index)];
-    WriteString(keys::kSkinName, m_skinFile);
-    WriteInt(keys::kSkinCurSel, index);
-    const std::string skinPath = m_app.Paths().SkinFile(SkinKind::Agent, ReadString(keys::kSkinName));
+    const std::string skinPath = m_app.Paths().SkinFile(SkinKind::Agent, m_skinFile);
     m_skin.SetFilePath(skinPath.c_str());
 
     m_description.SetSelectable(true);

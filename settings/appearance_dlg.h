@@ -32,10 +32,11 @@ public:
 
 private:
     void ListSkins();
-    // The entry to select at start: the one SkinName names, else SkinCurSel
-    // when it names an entry, else none (-1).
+    // The entry to select at start: the skin the agent shows (the one
+    // SkinName names, or the default skin when it names none), else none (-1).
     [[nodiscard]] int InitialSelection() const;
     void OnSkinSelected();
+    // Shows the entry's description and preview; writes nothing.
     void ShowSkin(int index);
     void OnPlaySounds();
     void OnPosition(UINT id);

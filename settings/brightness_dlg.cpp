@@ -10,7 +10,7 @@ namespace brev {
 
 using namespace settings_ui;
 namespace keys = settings;
-namespace page_default = settings::page_default;
+namespace agent_default = settings::agent_default;
 
 namespace {
 
@@ -20,7 +20,7 @@ constexpr std::array<HotkeyRow, 3> kRows = {{
     {"BRIGHTDEF", 1024, 1009, 1012, 1015, 1018, 1103, "BRIGHTDEF MODIFIER", "BRIGHTDEF HOTKEY"},
 }};
 
-constexpr SpinSetting kTick{IDC_BRIGHT_TICK, IDC_BRIGHT_TICK_SPIN, keys::kBrightTick, 1, 20, page_default::kBrightTick};
+constexpr SpinSetting kTick{IDC_BRIGHT_TICK, IDC_BRIGHT_TICK_SPIN, keys::kBrightTick, 1, 20, agent_default::kBrightTick};
 
 constexpr int kDimmest = 5;
 constexpr int kBrightest = 255;
@@ -42,9 +42,9 @@ CBrightnessDlg::CBrightnessDlg(CBrevSettingsApp& app, CWnd* parent)
 BOOL CBrightnessDlg::OnInitDialog() {
     CSliderCtrl level = GetSliderCtrl(IDC_BRIGHT_TRACKBAR);
     level.SetRange(kDimmest, kBrightest);
-    ReadHotkeyRows(*this, m_app.m_settings, kRows);
+    m_shownHotkeys = ReadHotkeyRows(*this, m_app.m_settings, kRows);
     InitSpin(kTick);
-    level.SetPos(ReadInt(keys::kDefaultBrightness, page_default::kDefaultBrightness));
+    level.SetPos(ReadInt(keys::kDefaultBrightness, agent_default::kDefaultBrightness));
     SetPageFont({IDC_BRIGHT_HEADING, IDC_BRIGHT_TICK_LABEL, IDC_BRIGHT_GROUP, IDC_UPDATE_HOTKEYS});
     return TRUE;
 }
@@ -75,7 +75,7 @@ void CBrightnessDlg::OnRestoreDefault() {
     WriteInt(keys::kDefaultBrightness, kUnchanged);
 }
 
-void CBrightnessDlg::OnUpdateHotKeys() { WriteHotkeyRows(*this, m_app.m_settings, kRows, m_app.Services().hotkeys); }
+void CBrightnessDlg::OnUpdateHotKeys() { WriteHotkeyRows(*this, m_app.m_settings, kRows, m_app.Services().hotkeys, m_shownHotkeys); }
 
 void CBrightnessDlg::ApplyAndWrite() {
     const int level = GetSliderCtrl(IDC_BRIGHT_TRACKBAR).GetPos();

@@ -24,22 +24,7 @@ constexpr std::array<HotkeyRow, 5> kRows = {{
 }};
 constexpr std::array<int, 5> kDriveBoxes = {1012, 1016, 1020, 1024, 1029};
 
-constexpr SpinSetting kTime{IDC_CD_TIME, IDC_CD_TIME_SPIN, keys::kCDAutoTime, 0, 100, settings::page_default::kCDAutoTime};
-
-// The drives the agent listed at its start, "CD Drive 0" on, up to the
-// first one missing.
-std::vector<std::string> AgentsDrives() {
-    std::vector<std::string> drives;
-    const std::string profile = settings::AgentProfilePath();
-    if (profile.empty()) return drives;
-    const CIni ini(profile.c_str());
-    for (int i = 0; i < settings::kCdDriveCount; ++i) {
-        std::string root = ini.ReadString(settings::kSectionCdDrives, settings::CdDriveKey(i).c_str(), "");
-        if (root.empty()) break;
-        drives.push_back(std::move(root));
-    }
-    return drives;
-}
+constexpr SpinSetting kTime{IDC_CD_TIME, IDC_CD_TIME_SPIN, keys::kCDAutoTime, 0, 100, settings::kCdAutoTimeDefault};
 
 }  // namespace
 
@@ -51,7 +36,10 @@ END_MESSAGE_MAP()
 CCDDVDDlg::CCDDVDDlg(CBrevSettingsApp& app, CWnd* parent) : CSettingsPage(app, kCdDvdPage, parent) {}
 
 BOOL CCDDVDDlg::OnInitDialog() {
-    m_drives = AgentsDrives();
+    // The drives present now, found as the agent finds them at its start:
+    // its list is only as fresh as its last start, and there is none before.
+    m_drives = m_app.Services().opticalDrives ? m_app.Services().opticalDrives() : std::vector<std::string>();
+    if (m_drives.size() > kRows.size()) m_drives.resize(kRows.size());
     for (std::size_t row = 0; row < kRows.size(); ++row) {
         const bool present = row < m_drives.size();
         CComboBox box = GetComboBox(kDriveBoxes[row]);
@@ -60,8 +48,12 @@ BOOL CCDDVDDlg::OnInitDialog() {
         EnableDlgItem(kDriveBoxes[row], present ? TRUE : FALSE);
         EnableDlgItem(kRows[row].field, present ? TRUE : FALSE);
     }
-    ReadHotkeyRows(*this, m_app.m_settings, kRows);
-    InitSpin(kTime);
+    m_shownHotkeys = ReadHotkeyRows(*this, m_app.m_settings, kRows);
+    // The agent closes the doors after the time in its own profile.
+    const std::string profile = settings::AgentProfilePath();
+    InitSpin(kTime, profile.empty() ? settings::kCdAutoTimeDefault
+                                    : CIni(profile.c_str()).ReadInt(keys::kSectionSettings, settings::kCdAutoTime,
+                                                                    settings::kCdAutoTimeDefault));
     SetPageFont({IDC_CD_HEADING, IDC_CD_TIME_LABEL, IDC_UPDATE_HOTKEYS});
     return TRUE;
 }
@@ -75,9 +67,9 @@ void CCDDVDDlg::OnTimeStep(NMHDR* hdr, LRESULT* result) {
     std::error_code ec;
     std::filesystem::create_directories(settings::AgentProfileFolder(), ec);
     CIni(profile.c_str())
-        .WriteInt(keys::kSectionSettings, settings::kCdAutoTime, ReadInt(keys::kCDAutoTime, settings::page_default::kCDAutoTime));
+        .WriteInt(keys::kSectionSettings, settings::kCdAutoTime, ReadInt(keys::kCDAutoTime, settings::kCdAutoTimeDefault));
 }
 
-void CCDDVDDlg::OnUpdateHotKeys() { WriteHotkeyRows(*this, m_app.m_settings, kRows, m_app.Services().hotkeys); }
+void CCDDVDDlg::OnUpdateHotKeys() { WriteHotkeyRows(*this, m_app.m_settings, kRows, m_app.Services().hotkeys, m_shownHotkeys); }
 
 }  // namespace brev

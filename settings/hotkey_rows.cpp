@@ -17,13 +17,9 @@ constexpr int kProbeId = 0x7B00;
 
 std::string Key(const char* prefix, const char* word) { return std::string(prefix) + " " + word; }
 
-// The combination the agent registers for a stored pair of values.
-struct Combination {
-    UINT modifiers = 0;
-    UINT vk = 0;
-    friend bool operator==(const Combination&, const Combination&) = default;
-};
+using Combination = HotkeyCombination;
 
+// The combination the agent registers for a stored pair of values.
 Combination Registered(UINT modifier, UINT hotkey) {
     return {modifier | ModifiersFromHotKeyFieldFlags((hotkey >> 8) & 0xFF), hotkey & 0xFF};
 }
@@ -36,25 +32,46 @@ bool Free(IHotKeys& hotkeys, HWND owner, const Combination& c) {
     return true;
 }
 
-}  // namespace
-
-void ReadHotkeyRows(CTemplateDialog& page, const CIni& settings, std::span<const HotkeyRow> rows) {
-    for (const HotkeyRow& row : rows) {
-        page.CheckDlgButton(row.win, static_cast<UINT>(settings.ReadInt(kReadSection, Key(row.prefix, "WIN").c_str(), 0)));
-        page.CheckDlgButton(row.ctrl, static_cast<UINT>(settings.ReadInt(kReadSection, Key(row.prefix, "CTRL").c_str(), 0)));
-        page.CheckDlgButton(row.alt, static_cast<UINT>(settings.ReadInt(kReadSection, Key(row.prefix, "ALT").c_str(), 0)));
-        page.CheckDlgButton(row.shift, static_cast<UINT>(settings.ReadInt(kReadSection, Key(row.prefix, "SHIFT").c_str(), 0)));
-        const auto stored = static_cast<UINT>(settings.ReadInt(settings::kSectionHotKeys, row.hotkeyKey, 0));
-        page.GetHotKeyCtrl(row.field).SetHotKey(stored & 0xFF, 0);
-    }
+// What the row's controls say now.
+Combination OnPage(const CTemplateDialog& page, const HotkeyRow& row) {
+    const UINT modifier = settings::ModifierFromChecks(
+        page.IsDlgButtonChecked(row.win) == BST_CHECKED, page.IsDlgButtonChecked(row.ctrl) == BST_CHECKED,
+        page.IsDlgButtonChecked(row.alt) == BST_CHECKED, page.IsDlgButtonChecked(row.shift) == BST_CHECKED);
+    return Registered(modifier, page.GetHotKeyCtrl(row.field).GetHotKey());
 }
 
-void WriteHotkeyRows(CTemplateDialog& page, CIni& settings, std::span<const HotkeyRow> rows, IHotKeys* hotkeys) {
+UINT Check(UINT modifiers, UINT flag) { return (modifiers & flag) != 0 ? BST_CHECKED : BST_UNCHECKED; }
+
+}  // namespace
+
+ShownHotkeys ReadHotkeyRows(CTemplateDialog& page, const CIni& settings, std::span<const HotkeyRow> rows) {
+    ShownHotkeys shown;
+    for (const HotkeyRow& row : rows) {
+        // The check boxes' own keys are the settings program's notes; the
+        // agent goes by the modifier key and the field's value.
+        const Combination c = Registered(static_cast<UINT>(settings.ReadInt(kReadSection, row.modifierKey, 0)),
+                                         static_cast<UINT>(settings.ReadInt(kReadSection, row.hotkeyKey, 0)));
+        page.CheckDlgButton(row.win, Check(c.modifiers, settings::kModifierWin));
+        page.CheckDlgButton(row.ctrl, Check(c.modifiers, settings::kModifierCtrl));
+        page.CheckDlgButton(row.alt, Check(c.modifiers, settings::kModifierAlt));
+        page.CheckDlgButton(row.shift, Check(c.modifiers, settings::kModifierShift));
+        page.GetHotKeyCtrl(row.field).SetHotKey(static_cast<WORD>(c.vk), 0);
+        shown.push_back(OnPage(page, row));
+    }
+    return shown;
+}
+
+void WriteHotkeyRows(CTemplateDialog& page, CIni& settings, std::span<const HotkeyRow> rows, IHotKeys* hotkeys,
+                     ShownHotkeys& shown) {
     const char* section = settings::kSectionHotKeys;
     // With no global hotkeys at all (no X display), every probe would fail:
     // then nothing can be told about other programs.
     const bool canProbe = hotkeys && Free(*hotkeys, page.GetSafeHwnd(), {kHotKeyModifierMask, VK_F24});
-    for (const HotkeyRow& row : rows) {
+    shown.resize(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const HotkeyRow& row = rows[i];
+        if (OnPage(page, row) == shown[i]) continue;
+        shown[i] = OnPage(page, row);
         const bool win = page.IsDlgButtonChecked(row.win) == BST_CHECKED;
         const bool ctrl = page.IsDlgButtonChecked(row.ctrl) == BST_CHECKED;
         const bool alt = page.IsDlgButtonChecked(row.alt) == BST_CHECKED;

@@ -4,6 +4,7 @@
 // made and written, row by row, only when its "Update HotKeys" is pressed.
 
 #include <span>
+#include <vector>
 
 #include "platform/win/types.h"
 
@@ -25,15 +26,29 @@ struct HotkeyRow {
     const char* hotkeyKey;
 };
 
-// Check boxes from [Hotkeys] "<prefix> WIN" ... (default 0); the field
-// from the row's hotkey key (default 0), its key alone.
-void ReadHotkeyRows(CTemplateDialog& page, const CIni& settings, std::span<const HotkeyRow> rows);
+// A row's combination as the agent registers it: its modifier flags and key.
+struct HotkeyCombination {
+    UINT modifiers = 0;
+    UINT vk = 0;
+    friend bool operator==(const HotkeyCombination&, const HotkeyCombination&) = default;
+};
+// What a page shows of each of its rows, in order.
+using ShownHotkeys = std::vector<HotkeyCombination>;
 
-// For each row in order: "<prefix> WIN", " CTRL", " ALT", " SHIFT" (1 or 0),
-// the modifier key (ALT 1 + CTRL 2 + SHIFT 4 + WIN 8), the hotkey key (the
-// field's whole value), all to [HotKeys]. A combination that changed and
-// that `hotkeys` finds held by another program is written all the same,
-// and the row's note says so; without `hotkeys` no note shows.
-void WriteHotkeyRows(CTemplateDialog& page, CIni& settings, std::span<const HotkeyRow> rows, IHotKeys* hotkeys);
+// Each row shows the combination the agent registers from [HotKeys]: the
+// check boxes from the modifier key together with modifiers typed into the
+// field, the field the key alone. Returns what the rows show.
+ShownHotkeys ReadHotkeyRows(CTemplateDialog& page, const CIni& settings, std::span<const HotkeyRow> rows);
+
+// For each row the user changed since `shown`, in order: "<prefix> WIN",
+// " CTRL", " ALT", " SHIFT" (1 or 0), the modifier key (ALT 1 + CTRL 2 +
+// SHIFT 4 + WIN 8), the hotkey key (the field's whole value), all to
+// [HotKeys]; `shown` then holds the new combination. A row left as it was
+// is not written, so a combination another program stored meanwhile stays.
+// A combination that changed and that `hotkeys` finds held by another
+// program is written all the same, and the row's note says so; without
+// `hotkeys` no note shows.
+void WriteHotkeyRows(CTemplateDialog& page, CIni& settings, std::span<const HotkeyRow> rows, IHotKeys* hotkeys,
+                     ShownHotkeys& shown);
 
 }  // namespace brev

@@ -7,6 +7,7 @@
 #include "common/paths/suite_layout.h"
 #include "common/version/suite_version.h"
 #include "platform/autostart/autostart.h"
+#include "platform/cdrom/cd_drives.h"
 #include "platform/compositor/compositor.h"
 #include "platform/gamma/display_gamma.h"
 #include "platform/hotkey/hotkeys.h"
@@ -45,7 +46,8 @@ int main(int argc, char** argv) {
                                           hotkeys.get(),
                                           brev::IsOnPath,
                                           brev::LocateSuite(folder),
-                                          brev::ProgramName()};
+                                          brev::ProgramName(),
+                                          brev::FindOpticalDrives};
     brev::CBrevSettingsApp app(services);
     app.m_lpCmdLine = brev::CommandLineAfterProgram(argc, argv);
     app.InitInstance();

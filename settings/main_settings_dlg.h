@@ -17,9 +17,14 @@ public:
 private:
     void OnWindowLevel();
     void OnFadeSpeed();
-    void OnOpacityDraw(NMHDR* hdr, LRESULT* result);
-    void OnShowTimeDraw(NMHDR* hdr, LRESULT* result);
+    LRESULT OnHScroll(WPARAM wParam, LPARAM lParam);
+    void OnOpacityReleased(NMHDR* hdr, LRESULT* result);
+    void OnShowTimeReleased(NMHDR* hdr, LRESULT* result);
+    void WriteOpacity();
+    void WriteShowTime();
     void OnCheckBox(UINT id);
+    // Whether the log-in entry starts this installation's agent.
+    [[nodiscard]] bool AutoStartsThisAgent() const;
     void OnSyncMeters();
     void OnAutoStart();
 
@@ -27,10 +32,10 @@ private:
     CComboBox m_cWindowLevel;
     CComboBox m_cFadeSpeed;
     CSliderCtrl m_cOpacity;
-    // The values last written from the trackbars' draws: a draw that shows
-    // the same position writes nothing again.
-    int m_nAlphaWritten = -1;
-    int m_nShowTimeWritten = -1;
+    // The trackbars' positions as shown at the start or last written: the
+    // user's move to the same place writes nothing.
+    int m_nOpacityPos = -1;
+    int m_nShowTimePos = -1;
 };
 
 }  // namespace brev

@@ -17,7 +17,7 @@ constexpr std::array<HotkeyRow, 1> kRows = {{
     {"POWERDOWN", 1024, 1025, 1026, 1027, 1028, 1104, "POWERDOWN modifier", "POWERDOWN hotkey"},
 }};
 
-constexpr SpinSetting kIdle{IDC_IDLE_TIMER, IDC_IDLE_SPIN, keys::kIdleTimer, 1, 20, settings::page_default::kIdleTimer};
+constexpr SpinSetting kIdle{IDC_IDLE_TIMER, IDC_IDLE_SPIN, keys::kIdleTimer, 1, 20, settings::agent_default::kIdleTimer};
 
 // In the order of their ActionSel numbers.
 constexpr std::array<const char*, 6> kActions = {
@@ -36,11 +36,17 @@ END_MESSAGE_MAP()
 CMonitorDlg::CMonitorDlg(CBrevSettingsApp& app, CWnd* parent) : CSettingsPage(app, kPowerModePage, parent) {}
 
 BOOL CMonitorDlg::OnInitDialog() {
-    ReadHotkeyRows(*this, m_app.m_settings, kRows);
+    m_shownHotkeys = ReadHotkeyRows(*this, m_app.m_settings, kRows);
     InitSpin(kIdle);
     CComboBox actions = GetComboBox(IDC_POWER_ACTION);
     for (const char* action : kActions) actions.AddString(action);
-    actions.SetCurSel(ReadInt(keys::kActionSel, settings::page_default::kActionSel));
+    // The action the countdown's end takes, matched exactly as the agent
+    // matches it; none shown for an empty or unknown text, which does nothing.
+    const std::string action = ReadString(keys::kAction, settings::agent_default::kAction);
+    int shown = -1;
+    for (std::size_t i = 0; i < kActions.size(); ++i)
+        if (action == kActions[i]) shown = static_cast<int>(i);
+    actions.SetCurSel(shown);
     SetPageFont({IDC_POWER_HEADING, IDC_IDLE_LABEL, IDC_UPDATE_HOTKEYS, IDC_POWER_GROUP});
     return TRUE;
 }
@@ -58,6 +64,6 @@ void CMonitorDlg::OnAction() {
     WriteInt(keys::kActionSel, index);
 }
 
-void CMonitorDlg::OnUpdateHotKey() { WriteHotkeyRows(*this, m_app.m_settings, kRows, m_app.Services().hotkeys); }
+void CMonitorDlg::OnUpdateHotKey() { WriteHotkeyRows(*this, m_app.m_settings, kRows, m_app.Services().hotkeys, m_shownHotkeys); }
 
 }  // namespace brev

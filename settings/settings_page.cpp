@@ -29,6 +29,8 @@ std::string CSettingsPage::ReadString(const char* key, const char* defaultValue)
     return m_app.m_settings.ReadString(settings::kSectionSettings, key, defaultValue);
 }
 
+bool CSettingsPage::IsOn(const settings::SwitchKey& key) const { return settings::IsSwitchedOn(m_app.m_settings, key); }
+
 void CSettingsPage::WriteInt(const char* key, int value) {
     m_app.m_settings.WriteInt(settings::kSectionSettings, key, value);
 }
@@ -37,8 +39,9 @@ void CSettingsPage::WriteString(const char* key, const std::string& value) {
     m_app.m_settings.WriteString(settings::kSectionSettings, key, value.c_str());
 }
 
-void CSettingsPage::InitSpin(const SpinSetting& spin) {
-    const int value = ReadInt(spin.key, spin.defaultValue);
+void CSettingsPage::InitSpin(const SpinSetting& spin) { InitSpin(spin, ReadInt(spin.key, spin.defaultValue)); }
+
+void CSettingsPage::InitSpin(const SpinSetting& spin, int value) {
     CSpinButtonCtrl arrows = GetSpinButtonCtrl(spin.spin);
     arrows.SetRange32(spin.lower, spin.upper);
     arrows.SetPos32(value);

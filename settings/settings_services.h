@@ -2,7 +2,9 @@
 // What the settings program is built on: the desktop's services in main(),
 // fakes in the unit tests.
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "common/mixer/desktop_mixer.h"
 #include "common/paths/suite_paths.h"
@@ -34,6 +36,9 @@ struct SettingsServices {
     IsInstalledFn isInstalled;
     SuitePaths paths;           // the programs, Resources/, the skins and Settings.ini
     std::string programName;    // caption of message boxes
+    // The optical drives present now, as the agent finds them at its start
+    // (platform/cdrom), for the CD/DVD page's rows.
+    std::function<std::vector<std::string>()> opticalDrives;
 };
 
 }  // namespace brev

@@ -7,7 +7,6 @@ namespace brev {
 
 using namespace settings_ui;
 namespace keys = settings;
-namespace page_default = settings::page_default;
 
 namespace {
 
@@ -30,10 +29,11 @@ END_MESSAGE_MAP()
 CUsbDlg::CUsbDlg(CBrevSettingsApp& app, CWnd* parent) : CSettingsPage(app, kUsbPage, parent) {}
 
 BOOL CUsbDlg::OnInitDialog() {
-    CheckDlgButton(IDC_HW_MEDIA, static_cast<UINT>(ReadInt(keys::kHardwareMedia, page_default::kHardwareMedia)));
-    CheckDlgButton(IDC_HW_NET, static_cast<UINT>(ReadInt(keys::kHardwareNet, page_default::kHardwareNet)));
-    CheckDlgButton(IDC_HW_COM, static_cast<UINT>(ReadInt(keys::kHardwareCom, page_default::kHardwareCom)));
-    CheckDlgButton(IDC_HW_ALL, static_cast<UINT>(ReadInt(keys::kHardwareAll, page_default::kHardwareAll)));
+    const auto check = [this](const settings::SwitchKey& key) { return IsOn(key) ? BST_CHECKED : BST_UNCHECKED; };
+    CheckDlgButton(IDC_HW_MEDIA, check(keys::kHardwareMediaSwitch));
+    CheckDlgButton(IDC_HW_NET, check(keys::kHardwareNetSwitch));
+    CheckDlgButton(IDC_HW_COM, check(keys::kHardwareComSwitch));
+    CheckDlgButton(IDC_HW_ALL, check(keys::kHardwareAllSwitch));
     const BOOL filtered = IsDlgButtonChecked(IDC_HW_ALL) == BST_CHECKED ? FALSE : TRUE;
     for (const int id : {IDC_HW_MEDIA, IDC_HW_NET, IDC_HW_COM}) EnableDlgItem(id, filtered);
     SetPageFont({IDC_HW_GROUP, IDC_HW_ALL});

@@ -24,8 +24,8 @@ constexpr std::array<HotkeyRow, 3> kRows = {{
     {"Mute", 1052, 1033, 1034, 1035, 1036, 1113, "Mute modifier", "Mute hotkey"},
 }};
 
-constexpr SpinSetting kStep{IDC_VOL_STEP, IDC_VOL_STEP_SPIN, keys::kVolumeIncrement, 1, 20,
-                            page_default::kVolumeIncrement};
+constexpr SpinSetting kStep{IDC_VOL_STEP, IDC_VOL_STEP_SPIN, keys::kVolumeIncrement, keys::kVolumeIncrementLowest,
+                            keys::kVolumeIncrementHighest, keys::agent_default::kVolumeIncrement};
 
 }  // namespace
 
@@ -40,9 +40,10 @@ END_MESSAGE_MAP()
 CVolumeDlg::CVolumeDlg(CBrevSettingsApp& app, CWnd* parent) : CSettingsPage(app, kSoundPage, parent) {}
 
 BOOL CVolumeDlg::OnInitDialog() {
-    CheckDlgButton(IDC_CUSTOM_MIXER, static_cast<UINT>(ReadInt(keys::kUseCustomMixer, page_default::kUseCustomMixer)));
-    ReadHotkeyRows(*this, m_app.m_settings, kRows);
-    InitSpin(kStep);
+    CheckDlgButton(IDC_CUSTOM_MIXER, IsOn(keys::kUseCustomMixerSwitch) ? BST_CHECKED : BST_UNCHECKED);
+    m_shownHotkeys = ReadHotkeyRows(*this, m_app.m_settings, kRows);
+    // The step the agent takes, which keeps a stored value within the range.
+    InitSpin(kStep, settings::VolumeIncrement(m_app.m_settings));
     SetDlgItemText(IDC_MIXER_NAME, ReadString(keys::kMixerName));
     EnableDlgItem(IDC_MIXER_BROWSE, IsDlgButtonChecked(IDC_CUSTOM_MIXER) == BST_CHECKED ? TRUE : FALSE);
     ShowChosenMixer();
@@ -55,7 +56,7 @@ void CVolumeDlg::OnStep(NMHDR* hdr, LRESULT* result) {
     *result = 0;
 }
 
-void CVolumeDlg::OnUpdateHotKeys() { WriteHotkeyRows(*this, m_app.m_settings, kRows, m_app.Services().hotkeys); }
+void CVolumeDlg::OnUpdateHotKeys() { WriteHotkeyRows(*this, m_app.m_settings, kRows, m_app.Services().hotkeys, m_shownHotkeys); }
 
 void CVolumeDlg::OnCustomMixer() {
     const bool custom = IsDlgButtonChecked(IDC_CUSTOM_MIXER) == BST_CHECKED;

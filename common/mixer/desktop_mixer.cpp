@@ -54,7 +54,7 @@ std::string DesktopMixerCommandLine(const IsInstalledFn& isInstalled) {
 }
 
 std::string MixerCommandLine(const CIni& settings, const IsInstalledFn& isInstalled) {
-    const bool custom = settings.ReadInt(settings::kSectionSettings, settings::kUseCustomMixer, 0) == 1;
+    const bool custom = settings::IsSwitchedOn(settings, settings::kUseCustomMixerSwitch);
     const std::string name = settings.ReadString(settings::kSectionSettings, settings::kMixerName, "");
     if (custom && !name.empty() && !IsOldDefault(name)) return name;
     return DesktopMixerCommandLine(isInstalled);

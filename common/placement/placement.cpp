@@ -14,11 +14,13 @@ bool IsOneOf(std::string_view word, const char* a, const char* b, const char* c)
     return word == a || word == b || word == c;
 }
 
-enum class Place { None, Center, TopLeft, TopRight, BottomLeft, BottomRight };
+using Place = PopupPlace;
+
+}  // namespace
 
 // Exact words only: the capitals of the bottom corners are spelt with three
 // T, and the two-T capitals name no place.
-Place PlaceOf(std::string_view word) {
+PopupPlace PlaceOfWord(std::string_view word) {
     if (IsOneOf(word, "Center", "CENTER", "center")) return Place::Center;
     if (IsOneOf(word, "TopLeft", "TOPLEFT", "topleft")) return Place::TopLeft;
     if (IsOneOf(word, "TopRight", "TOPRIGHT", "topright")) return Place::TopRight;
@@ -26,6 +28,8 @@ Place PlaceOf(std::string_view word) {
     if (IsOneOf(word, "BottomRight", "BOTTTOMRIGHT", "bottomright")) return Place::BottomRight;
     return Place::None;
 }
+
+namespace {
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -127,7 +131,7 @@ std::optional<POINT> CornerOf(const ScreenArea& area, std::string_view word, Pop
     const int w = size.width;
     const int h = size.height;
     POINT p;
-    switch (PlaceOf(word)) {
+    switch (PlaceOfWord(word)) {
     case Place::Center: p = {(s.left + s.right) / 2 - w / 2, (s.top + s.bottom) / 2 - h / 2}; break;
     case Place::TopLeft: p = {free.left, free.top}; break;
     case Place::TopRight: p = {free.right - w, free.top}; break;
@@ -142,7 +146,7 @@ POINT PlaceByWord(const IScreen& screen, ScreenChoice choice, std::string_view w
     return PlaceByWord(ChooseScreen(screen, choice), word, size, dx, dy);
 }
 
-bool PlacesOnScreen(std::string_view word) { return word.empty() || PlaceOf(word) != Place::None; }
+bool PlacesOnScreen(std::string_view word) { return word.empty() || PlaceOfWord(word) != Place::None; }
 
 POINT PlaceByWord(const ScreenArea& area, std::string_view word, PopupSize size, int dx, int dy) {
     if (IsRectEmpty(area.rect)) return {dx, dy};

@@ -45,6 +45,12 @@ struct PopupSize {
 // largest.
 [[nodiscard]] TaskbarEdge GetTaskbarEdge(const ScreenArea& area, const std::optional<RECT>& tray);
 
+// The places a position word names.
+enum class PopupPlace { None, Center, TopLeft, TopRight, BottomLeft, BottomRight };
+// The place of a position word as CornerOf reads it ("TopLeft", "TOPLEFT",
+// "topleft", ...); None for the empty word and for any other.
+[[nodiscard]] PopupPlace PlaceOfWord(std::string_view word);
+
 // The top-left corner for a position word ("TopLeft", "TOPLEFT", "topleft",
 // "TopRight", ..., "BottomLeft", "BOTTTOMLEFT", "bottomleft", ...,
 // "Center"/"CENTER"/"center"); nothing for any other word. Corners sit at

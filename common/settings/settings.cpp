@@ -7,6 +7,11 @@
 
 namespace brev::settings {
 
+bool IsSwitchedOn(const CIni& settings, const SwitchKey& key) {
+    const int value = settings.ReadInt(kSectionSettings, key.key, key.agentDefault);
+    return key.onUnlessZero ? value != 0 : value == 1;
+}
+
 int VolumeIncrement(const CIni& settings) {
     const int value = settings.ReadInt(kSectionSettings, kVolumeIncrement, agent_default::kVolumeIncrement);
     return std::clamp(value, kVolumeIncrementLowest, kVolumeIncrementHighest);

@@ -5,8 +5,9 @@
 // Key names are spelled exactly as the programs write them, blanks and case
 // included; the profile functions compare them without regard to case, so
 // "Volup hotkey" written by the settings program is "VOLUP HOTKEY" to the
-// agent. The agent and the settings page fall back to different defaults for
-// several keys, hence two sets. Values are used as read: no reader clamps.
+// agent. Where a key is absent the agent's default is in force, and the
+// settings pages show that too; only the keys no agent reads have defaults of
+// the pages' own. Values are used as read: no reader clamps.
 
 #include <array>
 #include <string>
@@ -129,9 +130,37 @@ inline constexpr int kHardwareMedia = 0;
 inline constexpr int kHardwareNet = 0;
 inline constexpr int kHardwareCom = 0;
 inline constexpr char kMixerName[] = "";
+inline constexpr int kUseCustomMixer = 0;
 inline constexpr int kVolumeIncrement = 5;
 inline constexpr char kScreen[] = "Primary";
 }  // namespace agent_default
+
+// A key the agent reads as on or off: only the value 1 is on, or, where
+// `onUnlessZero`, anything but 0; an absent or empty key is the agent's
+// default. The settings pages tick their boxes by the same rule, so what
+// they show is what the agent does.
+struct SwitchKey {
+    const char* key;
+    int agentDefault;
+    bool onUnlessZero = false;
+};
+inline constexpr SwitchKey kUseFadeSwitch{kUseFade, agent_default::kUseFade, true};
+inline constexpr SwitchKey kNotifyVolumeSwitch{kNotifyVolume, agent_default::kNotifyVolume};
+inline constexpr SwitchKey kNotifyBrightSwitch{kNotifyBright, agent_default::kNotifyBright};
+inline constexpr SwitchKey kNotifyBatterySwitch{kNotifyBattery, agent_default::kNotifyBattery};
+inline constexpr SwitchKey kNotifyDVDSwitch{kNotifyDVD, agent_default::kNotifyDVD};
+inline constexpr SwitchKey kNotifyUSBSwitch{kNotifyUSB, agent_default::kNotifyUSB};
+inline constexpr SwitchKey kNotifyPowerSwitch{kNotifyPower, agent_default::kNotifyPower};
+inline constexpr SwitchKey kPlaySoundsSwitch{kPlaySounds, agent_default::kPlaySounds};
+inline constexpr SwitchKey kSyncMetersSwitch{kSyncMeters, agent_default::kSyncMeters};
+inline constexpr SwitchKey kHardwareAllSwitch{kHardwareAll, agent_default::kHardwareAll};
+inline constexpr SwitchKey kHardwareMediaSwitch{kHardwareMedia, agent_default::kHardwareMedia};
+inline constexpr SwitchKey kHardwareNetSwitch{kHardwareNet, agent_default::kHardwareNet};
+inline constexpr SwitchKey kHardwareComSwitch{kHardwareCom, agent_default::kHardwareCom};
+inline constexpr SwitchKey kUseCustomMixerSwitch{kUseCustomMixer, agent_default::kUseCustomMixer};
+
+// Whether the agent takes `key` of [Settings] in `settings` as on.
+bool IsSwitchedOn(const CIni& settings, const SwitchKey& key);
 
 // The volume points one volume key press, one wheel notch over the tray
 // icon or one `BrevVolCtrl -VU`/`-VD` without a number moves: [Settings]
@@ -140,39 +169,8 @@ inline constexpr int kVolumeIncrementLowest = 1;
 inline constexpr int kVolumeIncrementHighest = 20;
 int VolumeIncrement(const CIni& settings);
 
-// Defaults the settings program's pages show when a key is absent or empty.
+// Defaults of the keys only the settings program reads.
 namespace page_default {
-inline constexpr int kSkinCurSel = 0;
-inline constexpr int kPlaySounds = 0;
-inline constexpr int kPosTopLeft = 0;
-inline constexpr int kPosTopRight = 0;
-inline constexpr int kPosBottomLeft = 0;
-inline constexpr int kPosBottomRight = 0;
-inline constexpr int kPosCenter = 0;
-inline constexpr int kSetWinPos = 1;
-inline constexpr int kAlpha = 220;
-inline constexpr int kShowTime = 10;
-inline constexpr int kFadeSelect = 0;
-inline constexpr int kUseFade = 0;
-inline constexpr int kAutoStart = 0;
-inline constexpr int kNotifyVolume = 0;
-inline constexpr int kNotifyBright = 0;
-inline constexpr int kNotifyBattery = 0;
-inline constexpr int kNotifyDVD = 0;
-inline constexpr int kNotifyUSB = 0;
-inline constexpr int kNotifyPower = 0;
-inline constexpr int kSyncMeters = 0;
-inline constexpr int kBrightTick = 5;
-inline constexpr int kDefaultBrightness = 128;
-inline constexpr int kIdleTimer = 5;
-inline constexpr int kActionSel = 0;
-inline constexpr int kHardwareAll = 0;
-inline constexpr int kHardwareMedia = 0;
-inline constexpr int kHardwareNet = 0;
-inline constexpr int kHardwareCom = 0;
-inline constexpr int kUseCustomMixer = 0;
-inline constexpr int kVolumeIncrement = 5;
-inline constexpr int kCDAutoTime = 5;
 // Mixer Name written when Use Custom Mixer is cleared.
 inline constexpr char kMixerName[] = "sndvol.exe";
 }  // namespace page_default

@@ -20,6 +20,11 @@ public:
     virtual void MoveDoor(const std::string& device, bool open) = 0;
 };
 
+// The optical drives' device paths, in device order, found through libudev
+// now (block devices udev marks ID_CDROM=1). What the service below answers;
+// for programs that list drives but move no doors.
+std::vector<std::string> FindOpticalDrives();
+
 // Drives found through libudev (block devices udev marks ID_CDROM=1); doors
 // moved by the CD-ROM ioctls on a thread of the service's own.
 std::unique_ptr<ICdDrives> CreateSystemCdDrives();

@@ -50,28 +50,7 @@ public:
     LinuxCdDrives(const LinuxCdDrives&) = delete;
     LinuxCdDrives& operator=(const LinuxCdDrives&) = delete;
 
-    [[nodiscard]] std::vector<std::string> OpticalDrives() const override {
-        std::vector<std::pair<std::string, std::string>> found;  // sysname, device node
-        udev::Udev u{udev_new()};
-        if (!u) return {};
-        udev::Enumerate e{udev_enumerate_new(u.get())};
-        if (!e) return {};
-        udev_enumerate_add_match_subsystem(e.get(), "block");
-        udev_enumerate_add_match_property(e.get(), "ID_CDROM", "1");
-        udev_enumerate_scan_devices(e.get());
-        for (udev_list_entry* entry = udev_enumerate_get_list_entry(e.get()); entry;
-             entry = udev_list_entry_get_next(entry)) {
-            udev::Device dev{udev_device_new_from_syspath(u.get(), udev_list_entry_get_name(entry))};
-            if (!dev) continue;
-            const std::string node = udev::Text(udev_device_get_devnode(dev.get()));
-            if (node.empty() || udev::Text(udev_device_get_devtype(dev.get())) != "disk") continue;
-            found.emplace_back(udev::Text(udev_device_get_sysname(dev.get())), node);
-        }
-        std::sort(found.begin(), found.end(), DeviceOrder);
-        std::vector<std::string> nodes;
-        for (auto& f : found) nodes.push_back(std::move(f.second));
-        return nodes;
-    }
+    [[nodiscard]] std::vector<std::string> OpticalDrives() const override { return FindOpticalDrives(); }
 
     void MoveDoor(const std::string& device, bool open) override {
         {
@@ -105,6 +84,29 @@ private:
 };
 
 }  // namespace
+
+std::vector<std::string> FindOpticalDrives() {
+    std::vector<std::pair<std::string, std::string>> found;  // sysname, device node
+    udev::Udev u{udev_new()};
+    if (!u) return {};
+    udev::Enumerate e{udev_enumerate_new(u.get())};
+    if (!e) return {};
+    udev_enumerate_add_match_subsystem(e.get(), "block");
+    udev_enumerate_add_match_property(e.get(), "ID_CDROM", "1");
+    udev_enumerate_scan_devices(e.get());
+    for (udev_list_entry* entry = udev_enumerate_get_list_entry(e.get()); entry;
+         entry = udev_list_entry_get_next(entry)) {
+        udev::Device dev{udev_device_new_from_syspath(u.get(), udev_list_entry_get_name(entry))};
+        if (!dev) continue;
+        const std::string node = udev::Text(udev_device_get_devnode(dev.get()));
+        if (node.empty() || udev::Text(udev_device_get_devtype(dev.get())) != "disk") continue;
+        found.emplace_back(udev::Text(udev_device_get_sysname(dev.get())), node);
+    }
+    std::sort(found.begin(), found.end(), DeviceOrder);
+    std::vector<std::string> nodes;
+    for (auto& f : found) nodes.push_back(std::move(f.second));
+    return nodes;
+}
 
 std::unique_ptr<ICdDrives> CreateSystemCdDrives() { return std::make_unique<LinuxCdDrives>(); }
 

@@ -159,12 +159,17 @@ TEST_F(DevicesIntegrationTest, AStormOfAThousandEventsShowsOnePopupAndTheAgentKe
     EXPECT_TRUE(WaitFor([&] { return s.SinkPercent() == 55; })) << "still " << s.SinkPercent();
 }
 
+// The table holds exactly the drives present at the start: two drives an
+// earlier start saw, gone since, are no longer offered.
 TEST_F(DevicesIntegrationTest, TheOpticalDriveIsWrittenIntoTheDriveTableAtStart) {
+    const std::string config = s.install.file("config/brevilune");
+    std::filesystem::create_directories(config);
+    const std::string profile = config + "/Brev.INI";
+    ASSERT_TRUE(WriteFile(profile, "[Settings]\nCD Auto Time=4\n[CD_Drives]\nCD Drive 0=/dev/sr3\nCD Drive 1=/dev/sr4\n"));
     StartUnderTestbed("", true);
-    const std::string profile = s.install.file("config/brevilune/Brev.INI");
     EXPECT_TRUE(WaitFor([&] { return ReadFile(profile).find("CD Drive 0=/dev/sr0") != std::string::npos; }))
         << ReadFile(profile);
-    EXPECT_NE(ReadFile(profile).find("[CD_Drives]"), std::string::npos);
+    EXPECT_EQ(ReadFile(profile), "[Settings]\nCD Auto Time=4\n[CD_Drives]\nCD Drive 0=/dev/sr0\n");
 }
 
 // The drive's tray, as the emulated drive saw it: the testbed writes a line

@@ -438,8 +438,9 @@ TEST_F(InstalledDesktopTest, AUserSkinIsListedWithTheShippedOnesAndCanBeChosen) 
     auto click = [&](QPoint at) {
         xdo({"mousemove", std::to_string(at.x()), std::to_string(at.y()), "click", "1"});
     };
-    // The list's first line is the user's skin: Home picks it.
-    ASSERT_TRUE(WaitFor([&] { return Setting("SkinCurSel") != ""; }, std::chrono::seconds(10)));
+    // The list's first line is the user's skin: Home picks it. Opening the
+    // window writes nothing, so the choice below is the first write.
+    EXPECT_EQ(Setting("SkinCurSel"), "");
     // On a loaded machine the first click can come before the list takes
     // the focus: click and press Home again until the choice is written.
     const auto chosen = [&] { return Setting("SkinName") == "Aurora.ini" && Setting("SkinCurSel") == "0"; };

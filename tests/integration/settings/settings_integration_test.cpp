@@ -154,7 +154,9 @@ TEST_F(SettingsIntegrationTest, AVolumeHotkeyTypedIntoTheSoundPageReplacesTheOld
     ASSERT_TRUE(WaitFor([&] { return Hotkey("Volup hotkey") == std::to_string(0x78 | (0x03 << 8)); },
                         std::chrono::seconds(5)))
         << "Volup hotkey is " << Hotkey("Volup hotkey");
-    EXPECT_EQ(Hotkey("Volup modifier"), "0");
+    // The row showed the Ctrl and Shift the agent held, so its boxes stay
+    // ticked beside the typed ones: the same combination either way.
+    EXPECT_EQ(Hotkey("Volup modifier"), "6");
     Click(window.topLeft() + kApply);
     ASSERT_EQ(settings->Wait(std::chrono::seconds(15)), 0);
 
@@ -191,6 +193,31 @@ TEST_F(SettingsIntegrationTest, ApplyWithoutTheAgentEndsTheProgram) {
     EXPECT_TRUE(WaitFor([&] { return ShowsHeader(window, "Home.png"); }, std::chrono::seconds(10)));
     Click(window.topLeft() + kApply);
     EXPECT_EQ(settings->Wait(std::chrono::seconds(15)), 0);
+}
+
+// The settings window on an account whose Settings.ini names only the
+// skin, with the agent running: looking at every page and closing the window
+// leaves the file exactly as it was, so the agent's popups keep their alpha
+// and their time.
+TEST_F(SettingsIntegrationTest, LookingAtEveryPageAndClosingWritesNothing) {
+    const std::string file = "[Settings]\nNotifyBattery=0\nSkinName=Nocturne.ini\n";
+    s.WriteSettings(file);
+    ASSERT_EQ(ReadFile(s.install.file("Settings.ini")), file);
+    ASSERT_TRUE(s.StartAgent());
+    auto settings = StartSettings();
+    QRect window;
+    ASSERT_TRUE(WaitFor([&] { return !(window = SettingsWindow()).isNull(); }, std::chrono::seconds(15)));
+    const std::string id = SettingsWindows().front();
+    Xdo({"windowactivate", "--sync", id});
+    const char* headers[] = {"Home.png", "Customization.png", "Brightness.png", "Monitor.png",
+                             "Hardware.png", "CD_DVD.png", "Sounds.png", "About.png"};
+    for (const char* header : headers) {
+        EXPECT_TRUE(WaitFor([&] { return ShowsHeader(window, header); }, std::chrono::seconds(10))) << header;
+        Xdo({"key", "--window", id, "ctrl+Next"});
+    }
+    Xdo({"key", "--window", id, "Escape"});
+    ASSERT_EQ(settings->Wait(std::chrono::seconds(15)), 0);
+    EXPECT_EQ(ReadFile(s.install.file("Settings.ini")), file);
 }
 
 }  // namespace

@@ -145,7 +145,6 @@ TEST_F(DeviceEventsTest, ADeviceStateWithoutItsPictureMakesNoHardwareDisplay) {
 
 TEST_F(DeviceEventsTest, StartWritesEveryOpticalDriveIntoTheProfileInDeviceOrder) {
     rig.cdDrives.drives = {"/dev/sr0", "/dev/sr1", "/dev/sr2", "/dev/sr3", "/dev/sr4", "/dev/sr5"};
-    // A key from an earlier start with more drives stays.
     const std::string profile = rig.dir.file("config/brevilune/Brev.INI");
     StartWith("");
     CIni ini;
@@ -154,10 +153,21 @@ TEST_F(DeviceEventsTest, StartWritesEveryOpticalDriveIntoTheProfileInDeviceOrder
         EXPECT_EQ(ini.ReadString("CD_Drives", ("CD Drive " + std::to_string(n)).c_str()), "/dev/sr" + std::to_string(n));
     EXPECT_EQ(rig.app->m_cdDrives[4], "/dev/sr4");
     rig.Stop();
+    // The next start finds fewer drives: the table holds exactly those, so
+    // no drive that is gone stays offered; the profile's other keys stay.
+    CIni(profile.c_str()).WriteInt("Settings", "CD Auto Time", 9);
     rig.cdDrives.drives = {"/dev/sr1"};
     ASSERT_TRUE(rig.Start());
+    std::vector<std::string> keys;
+    ini.ListKeyNames("CD_Drives", keys);
+    EXPECT_EQ(keys, std::vector<std::string>{"CD Drive 0"});
     EXPECT_EQ(ini.ReadString("CD_Drives", "CD Drive 0"), "/dev/sr1");
-    EXPECT_EQ(ini.ReadString("CD_Drives", "CD Drive 5"), "/dev/sr5");
+    // None at all: no table.
+    rig.Stop();
+    rig.cdDrives.drives.clear();
+    ASSERT_TRUE(rig.Start());
+    EXPECT_FALSE(ini.HasSection("CD_Drives"));
+    EXPECT_EQ(ini.ReadInt("Settings", "CD Auto Time", 0), 9);
 }
 
 // The door sequence: hotkeys CD1 (F1) and CD2 (F2), two drives.

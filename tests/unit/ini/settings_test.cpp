@@ -20,15 +20,37 @@ using test::ScopedEnv;
 
 using namespace settings;
 
-TEST(SettingsFileTest, NoFileGivesEachProgramItsOwnDefault) {
+TEST(SettingsFileTest, NoFileGivesTheAgentsDefaults) {
     test::TempDir folder;
     const CIni ini(SettingsFilePath(folder.path()).c_str());
     EXPECT_EQ(ini.ReadInt(kSectionSettings, kNotifyVolume, agent_default::kNotifyVolume), 1);
-    EXPECT_EQ(ini.ReadInt(kSectionSettings, kNotifyVolume, page_default::kNotifyVolume), 0);
     EXPECT_EQ(ini.ReadInt(kSectionSettings, kAlpha, agent_default::kAlpha), 240);
-    EXPECT_EQ(ini.ReadInt(kSectionSettings, kAlpha, page_default::kAlpha), 220);
     EXPECT_EQ(ini.ReadInt(kSectionSettings, kIdleTimer, agent_default::kIdleTimer), 1);
-    EXPECT_EQ(ini.ReadInt(kSectionSettings, kIdleTimer, page_default::kIdleTimer), 5);
+    EXPECT_EQ(ini.ReadString(kSectionSettings, kAction, agent_default::kAction), "Turn Off Monitor");
+}
+
+// On and off as the agent reads them: only 1 is on, or anything but 0 for
+// the fade; absent and empty are the agent's default.
+TEST(SettingsFileTest, SwitchesReadAsTheAgentReadsThem) {
+    const struct {
+        const char* value;  // nullptr: absent
+        bool notifyOn, fadeOn, soundsOn;
+    } cases[] = {
+        {nullptr, true, true, false}, {"", true, true, false},  {"1", true, true, true},
+        {"0", false, false, false},   {"2", false, true, false}, {"-1", false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "absent");
+        test::TempDir folder;
+        CIni ini(SettingsFilePath(folder.path()).c_str());
+        ASSERT_TRUE(ini.WriteString(kSectionSettings, "Other", "x"));
+        if (c.value) {
+            for (const char* key : {kNotifyVolume, kUseFade, kPlaySounds}) ASSERT_TRUE(ini.WriteString(kSectionSettings, key, c.value));
+        }
+        EXPECT_EQ(IsSwitchedOn(ini, kNotifyVolumeSwitch), c.notifyOn);
+        EXPECT_EQ(IsSwitchedOn(ini, kUseFadeSwitch), c.fadeOn);
+        EXPECT_EQ(IsSwitchedOn(ini, kPlaySoundsSwitch), c.soundsOn);
+    }
 }
 
 TEST(SettingsFileTest, KeysWithBlanksRoundTrip) {

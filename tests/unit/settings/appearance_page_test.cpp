@@ -67,13 +67,15 @@ TEST_F(AppearancePage, ChoosingASkinWritesItAndShowsItsDescriptionPreviewAndLink
               QColor(250, 200, 120));
 }
 
-TEST_F(AppearancePage, OpeningSelectsTheSkinInUse) {
+TEST_F(AppearancePage, OpeningSelectsTheSkinInUseAndWritesNothing) {
     // SkinCurSel says 0, but skins came and went since: the name wins and
-    // nothing about the skin in use changes.
+    // nothing about the skin in use changes, SkinCurSel included.
     CApearenceDlg& page = Open("[Settings]\nSkinName=Nocturne.ini\nSkinCurSel=0\n");
     EXPECT_EQ(page.GetListBox(IDC_SKIN_LIST).GetCurSel(), 1);
+    EXPECT_EQ(page.Description().GetWindowText(),
+              "Skin Name: Nocturne\nAuthor: Nocturne Author\nComment: The Nocturne look");
     EXPECT_EQ(rig.Read("SkinName"), "Nocturne.ini");
-    EXPECT_EQ(rig.Read("SkinCurSel"), "1");
+    EXPECT_EQ(rig.Read("SkinCurSel"), "0");
 }
 
 TEST_F(AppearancePage, AStoredChoiceNamingNoSkinSelectsNothingAndWritesNothing) {
@@ -83,15 +85,42 @@ TEST_F(AppearancePage, AStoredChoiceNamingNoSkinSelectsNothingAndWritesNothing) 
     EXPECT_EQ(rig.Read("SkinCurSel"), "7");
     EXPECT_EQ(page.Description().GetWindowText(), "");
     EXPECT_TRUE(page.Preview().isNull());
-    // The first run: no choice stored, the first skin is the one.
+    // The first run: no choice stored, the default skin (the first in name
+    // order) is the one the agent shows; selected, not written.
     SettingsRig fresh;
+    fresh.WriteSettings("[Settings]\nSkinCurSel=1\n");
     fresh.Open();
-    EXPECT_EQ(fresh.Read("SkinName"), "Daybreak.ini");
-    EXPECT_EQ(fresh.Read("SkinCurSel"), "0");
+    EXPECT_EQ(fresh.Page(1).GetListBox(IDC_SKIN_LIST).GetCurSel(), 0);
+    EXPECT_EQ(fresh.Read("SkinName"), "(absent)");
+    EXPECT_EQ(fresh.Read("SkinCurSel"), "1");
+}
+
+// The agent places its popups by the Position word, in the letter cases it
+// knows; the five keys of the buttons are the settings program's own notes.
+TEST_F(AppearancePage, TheButtonShownIsThePositionWordInForce) {
+    const struct {
+        const char* file;
+        int checked;  // 0: none
+    } cases[] = {
+        {"[Settings]\nPosition=BottomRight\nPos TopLeft=1\n", IDC_POS_BOTTOM_RIGHT},
+        {"[Settings]\nPosition=BOTTTOMLEFT\n", IDC_POS_BOTTOM_LEFT},
+        {"[Settings]\nPosition=center\n", IDC_POS_CENTER},
+        {"[Settings]\nPos BottomRight=1\n", 0},
+        {"[Settings]\nPosition=Somewhere\n", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        SettingsRig one;
+        one.WriteSettings(c.file);
+        one.Open();
+        CSettingsPage& page = one.Page(1);
+        for (const int id : {IDC_POS_TOP_LEFT, IDC_POS_TOP_RIGHT, IDC_POS_BOTTOM_LEFT, IDC_POS_BOTTOM_RIGHT, IDC_POS_CENTER})
+            EXPECT_EQ(page.IsDlgButtonChecked(id), id == c.checked ? BST_CHECKED : BST_UNCHECKED) << id;
+    }
 }
 
 TEST_F(AppearancePage, PositionButtonsWriteAllFiveKeysAndTheWord) {
-    CApearenceDlg& page = Open("[Settings]\nPos BottomRight=1\n");
+    CApearenceDlg& page = Open("[Settings]\nPosition=BottomRight\n");
     EXPECT_EQ(page.IsDlgButtonChecked(IDC_POS_BOTTOM_RIGHT), BST_CHECKED);
     const std::tuple<int, const char*, const char*> table[] = {
         {IDC_POS_TOP_LEFT, "Pos TopLeft", "TopLeft"},          {IDC_POS_TOP_RIGHT, "Pos TopRight", "TopRight"},

@@ -70,7 +70,7 @@ TEST(UsbPage, EachKindWritesItsKeyAndAllGreysThemOut) {
 
 TEST(PowerPage, ActionsInOrderWriteTheirTextAndNumber) {
     SettingsRig rig;
-    rig.WriteSettings("[Settings]\nActionSel=3\nIDLE Timer=7\n");
+    rig.WriteSettings("[Settings]\nAction=Hibernate PC\nActionSel=1\nIDLE Timer=7\n");
     rig.Open();
     CSettingsPage& page = rig.ShowPage(3);
     CComboBox actions = page.GetComboBox(IDC_POWER_ACTION);
@@ -89,6 +89,33 @@ TEST(PowerPage, ActionsInOrderWriteTheirTextAndNumber) {
     EXPECT_EQ(rig.Read("ActionSel"), "0");
 }
 
+// The action shown is the one the countdown's end takes: the agent reads
+// the Action text, matched exactly, and an absent one is "Turn Off Monitor";
+// an empty or unknown text does nothing, and no entry is shown for it. The
+// countdown lasts IDLE Timer seconds, one where it is absent.
+TEST(PowerPage, ShowsTheActionAndTheCountdownTheAgentUses) {
+    const struct {
+        const char* file;
+        int shown;
+        const char* seconds;
+    } cases[] = {
+        {"[Settings]\nSkinName=Nocturne.ini\n", 0, "1"},
+        {"[Settings]\nActionSel=4\n", 0, "1"},
+        {"[Settings]\nAction=Restart PC\nActionSel=0\nIDLE Timer=3\n", 5, "3"},
+        {"[Settings]\nAction=\nActionSel=2\n", CB_ERR, "1"},
+        {"[Settings]\nAction=restart pc\n", CB_ERR, "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        SettingsRig rig;
+        rig.WriteSettings(c.file);
+        rig.Open();
+        CSettingsPage& page = rig.ShowPage(3);
+        EXPECT_EQ(page.GetComboBox(IDC_POWER_ACTION).GetCurSel(), c.shown);
+        EXPECT_EQ(page.GetDlgItemText(IDC_IDLE_TIMER), c.seconds);
+    }
+}
+
 TEST(SpinSettings, StepsWriteWithinTheirRanges) {
     SettingsRig rig;
     rig.Open();
@@ -98,7 +125,7 @@ TEST(SpinSettings, StepsWriteWithinTheirRanges) {
         int shownDefault, lower, upper;
     };
     const Case cases[] = {
-        {3, IDC_IDLE_TIMER, IDC_IDLE_SPIN, "IDLE Timer", 5, 1, 20},
+        {3, IDC_IDLE_TIMER, IDC_IDLE_SPIN, "IDLE Timer", 1, 1, 20},
         {6, IDC_VOL_STEP, IDC_VOL_STEP_SPIN, "Volume Increment", 5, 1, 20},
         {2, IDC_BRIGHT_TICK, IDC_BRIGHT_TICK_SPIN, "BrightTick", 5, 1, 20},
         {5, IDC_CD_TIME, IDC_CD_TIME_SPIN, "CDAutoTime", 5, 0, 100},
@@ -145,11 +172,7 @@ std::string FieldText(CSettingsPage& page, int field) {
     return static_cast<QLineEdit*>(page.GetDlgItem(field))->text().toStdString();
 }
 
-std::string FiveDrives() {
-    std::string text = "[CD_Drives]\n";
-    for (int i = 0; i < 5; ++i) text += "CD Drive " + std::to_string(i) + "=/dev/sr" + std::to_string(i) + "\n";
-    return text;
-}
+std::vector<std::string> FiveDrives() { return {"/dev/sr0", "/dev/sr1", "/dev/sr2", "/dev/sr3", "/dev/sr4"}; }
 
 struct Row {
     int page;
@@ -191,7 +214,7 @@ TEST(HotkeyRows, WrittenOnlyByUpdateWithTheirExactNamesAndValues) {
     const auto choiceOf = [&](std::size_t row) -> const Choice& { return choices[row % std::size(choices)]; };
     SettingsRig rig;
     rig.WriteSettings("[Settings]\nSkinName=Nocturne.ini\n");
-    rig.WriteProfile(FiveDrives());
+    rig.opticalDrives = FiveDrives();
     rig.Open();
     for (std::size_t i = 0; i < std::size(kRows); ++i) {
         const Row& r = kRows[i];
@@ -219,10 +242,11 @@ TEST(HotkeyRows, WrittenOnlyByUpdateWithTheirExactNamesAndValues) {
     }
     EXPECT_NE(text.find("[HotKeys]"), std::string::npos);
 
-    // Opened again: the boxes as written, the field with its key alone.
+    // Opened again: the boxes as the agent registers the row (a Ctrl typed
+    // into the field joins the boxes' modifiers), the field its key alone.
     SettingsRig again;
     again.WriteSettings(text);
-    again.WriteProfile(FiveDrives());
+    again.opticalDrives = FiveDrives();
     again.Open();
     for (std::size_t i = 0; i < std::size(kRows); ++i) {
         const Row& r = kRows[i];
@@ -230,25 +254,32 @@ TEST(HotkeyRows, WrittenOnlyByUpdateWithTheirExactNamesAndValues) {
         SCOPED_TRACE(r.prefix);
         CSettingsPage& page = again.ShowPage(r.page);
         EXPECT_EQ(page.IsDlgButtonChecked(r.win), c.win ? BST_CHECKED : BST_UNCHECKED);
-        EXPECT_EQ(page.IsDlgButtonChecked(r.ctrl), c.ctrl ? BST_CHECKED : BST_UNCHECKED);
+        EXPECT_EQ(page.IsDlgButtonChecked(r.ctrl), c.ctrl || c.typed == Qt::ControlModifier ? BST_CHECKED : BST_UNCHECKED);
         EXPECT_EQ(page.IsDlgButtonChecked(r.alt), c.alt ? BST_CHECKED : BST_UNCHECKED);
         EXPECT_EQ(page.IsDlgButtonChecked(r.shift), c.shift ? BST_CHECKED : BST_UNCHECKED);
         EXPECT_EQ(page.GetHotKeyCtrl(r.field).GetHotKey(), static_cast<DWORD>(c.hotkey & 0xFF));
     }
     EXPECT_EQ(FieldText(again.ShowPage(2), 1016), "F5");
-    EXPECT_EQ(FieldText(again.ShowPage(5), 1013), "M") << "the typed Ctrl is not read back";
+    EXPECT_EQ(FieldText(again.ShowPage(5), 1013), "M") << "the typed Ctrl shows in its box";
 }
 
 TEST(HotkeyRows, AStoredKeyWithFlagsShowsTheKeyAloneAndUpdateWritesItSo) {
     SettingsRig rig;
-    rig.WriteSettings("[Settings]\nSkinName=Nocturne.ini\n[HotKeys]\nVolup hotkey=577\nVolup CTRL=1\n");
+    // The agent registers Ctrl+A: the flags of the field's value count.
+    const std::string file = "[Settings]\nSkinName=Nocturne.ini\n[HotKeys]\nVolup hotkey=577\nVolup CTRL=0\n";
+    rig.WriteSettings(file);
     rig.Open();
     CSettingsPage& page = rig.ShowPage(6);
     EXPECT_EQ(FieldText(page, 1048), "A");
     EXPECT_EQ(page.IsDlgButtonChecked(1045), BST_CHECKED);
+    // Unchanged, the row is not written again.
+    Click(page, IDC_UPDATE_HOTKEYS);
+    EXPECT_EQ(FileText(rig), file);
+    // Changed (Alt added), it is written as the boxes and the key say.
+    Click(page, 1046);
     Click(page, IDC_UPDATE_HOTKEYS);
     EXPECT_EQ(CIni(rig.install.file("Settings.ini").c_str()).ReadInt("HotKeys", "Volup hotkey", -1), 65);
-    EXPECT_EQ(CIni(rig.install.file("Settings.ini").c_str()).ReadInt("HotKeys", "Volup modifier", -1), 2);
+    EXPECT_EQ(CIni(rig.install.file("Settings.ini").c_str()).ReadInt("HotKeys", "Volup modifier", -1), 3);
 }
 
 // A combination another program holds is written all the same, and the row
@@ -332,10 +363,15 @@ TEST(SoundPage, TheCustomMixerBoxAndTheMixerThatStarts) {
 
 // The drives the agent listed in its profile fill the rows in order; rows
 // without a drive are greyed, their boxes still usable.
-TEST(CdDvdPage, RowsFollowTheAgentsDrivesAndTheDoorTimeReachesItsProfile) {
+// The rows are the drives present now, found as the agent finds them, not
+// the agent's table from its last start (which may name a drive gone since,
+// or be missing before the agent ever ran). The door time shown is the one
+// the agent uses, from its own profile.
+TEST(CdDvdPage, RowsFollowTheDrivesPresentAndTheDoorTimeReachesTheAgentsProfile) {
     SettingsRig rig;
-    rig.WriteSettings("[Settings]\nSkinName=Nocturne.ini\nCDAutoTime=7\n");
-    rig.WriteProfile("[CD_Drives]\nCD Drive 0=/dev/sr0\nCD Drive 1=/dev/sr1\n");
+    rig.WriteSettings("[Settings]\nSkinName=Nocturne.ini\nCDAutoTime=3\n");
+    rig.WriteProfile("[Settings]\nCD Auto Time=7\n[CD_Drives]\nCD Drive 0=/dev/sr0\nCD Drive 1=/dev/sr9\nCD Drive 2=/dev/sr8\n");
+    rig.opticalDrives = {"/dev/sr0", "/dev/sr1"};
     rig.Open();
     CSettingsPage& page = rig.ShowPage(5);
     const int boxes[] = {1012, 1016, 1020, 1024, 1029};
@@ -358,12 +394,13 @@ TEST(CdDvdPage, RowsFollowTheAgentsDrivesAndTheDoorTimeReachesItsProfile) {
     Arrow(page, IDC_CD_TIME_SPIN, +1);
     EXPECT_EQ(rig.Read("CDAutoTime"), "8");
     EXPECT_EQ(CIni(rig.ProfilePath().c_str()).ReadInt("Settings", "CD Auto Time", -1), 8);
-    EXPECT_EQ(CIni(rig.ProfilePath().c_str()).ReadString("CD_Drives", "CD Drive 1", ""), "/dev/sr1") << "drives kept";
+    EXPECT_EQ(CIni(rig.ProfilePath().c_str()).ReadString("CD_Drives", "CD Drive 1", ""), "/dev/sr9") << "the agent's table is the agent's";
     Arrow(page, IDC_CD_TIME_SPIN, -20);
     EXPECT_EQ(CIni(rig.ProfilePath().c_str()).ReadInt("Settings", "CD Auto Time", -1), 0);
 
-    // No profile at all: every row greyed, the boxes still written on Update.
+    // No drive: every row greyed, the boxes still written on Update.
     SettingsRig bare;
+    bare.WriteProfile("[CD_Drives]\nCD Drive 0=/dev/sr0\n");
     bare.WriteSettings("[Settings]\nSkinName=Nocturne.ini\n");
     bare.Open();
     CSettingsPage& none = bare.ShowPage(5);

@@ -39,23 +39,51 @@ protected:
     SettingsRig rig;
 };
 
-TEST_F(HomePage, ShowsTheDefaultsOfAnEmptyFile) {
-    CSettingsPage& page = Open();
-    EXPECT_EQ(page.GetComboBox(IDC_WINDOW_LEVEL).GetCurSel(), 1);
-    EXPECT_EQ(page.GetComboBox(IDC_WINDOW_LEVEL).GetLBText(1), "Normal [Windows Normal Z-Ordering]");
-    EXPECT_EQ(page.GetSliderCtrl(IDC_OPACITY).GetPos(), 22);
-    EXPECT_EQ(page.GetSliderCtrl(IDC_SHOW_TIME).GetPos(), 10);
-    EXPECT_EQ(page.GetComboBox(IDC_FADE_SPEED).GetCurSel(), 0);
+// What the agent does with a file naming only the skin: on top, at alpha
+// 240 for 1.8 s, fading at the medium speed, every event notified.
+TEST_F(HomePage, ShowsWhatTheAgentDoesWhereKeysAreAbsent) {
+    CSettingsPage& page = Open("[Settings]\nSkinName=Nocturne.ini\n");
+    EXPECT_EQ(page.GetComboBox(IDC_WINDOW_LEVEL).GetCurSel(), 0);
+    EXPECT_EQ(page.GetComboBox(IDC_WINDOW_LEVEL).GetLBText(0), "On-Top [Stays On-Top of All other Window]");
+    EXPECT_EQ(page.GetSliderCtrl(IDC_OPACITY).GetPos(), 24);
+    EXPECT_EQ(page.GetSliderCtrl(IDC_SHOW_TIME).GetPos(), 18);
+    EXPECT_EQ(page.GetComboBox(IDC_FADE_SPEED).GetCurSel(), 1);
     for (const int id : {IDC_USE_FADE, IDC_NOTIFY_VOLUME, IDC_NOTIFY_BRIGHT, IDC_NOTIFY_USB, IDC_NOTIFY_BATTERY,
-                         IDC_NOTIFY_DVD, IDC_NOTIFY_POWER, IDC_SYNC_METERS, IDC_AUTO_START})
-        EXPECT_EQ(page.IsDlgButtonChecked(id), BST_UNCHECKED) << id;
+                         IDC_NOTIFY_DVD, IDC_NOTIFY_POWER})
+        EXPECT_EQ(page.IsDlgButtonChecked(id), BST_CHECKED) << id;
+    for (const int id : {IDC_SYNC_METERS, IDC_AUTO_START}) EXPECT_EQ(page.IsDlgButtonChecked(id), BST_UNCHECKED) << id;
     EXPECT_TRUE(page.IsWindowVisible());
 }
 
-TEST_F(HomePage, ShowsTheFilesValues) {
+// A box is ticked when the agent takes its key as on: only 1 for the
+// notices, anything but 0 for the fade. The fade list shows the speed the
+// agent uses, whatever FadeSelect says; a speed it does not offer, none.
+TEST_F(HomePage, ShowsOnAndOffAsTheAgentReadsThem) {
     CSettingsPage& page = Open(
-        "[Settings]\nSetWinPos=2\nAlpha=150\nShowTime=7\nFadeSelect=1\nUseFade=1\nNotifyVolume=1\nNotifyBright=1\n"
-        "NotifyUSB=1\nNotifyBattery=1\nNotifyDVD=1\nNotifyPower=1\nSyncMeters=1\nAutoStart=1\n");
+        "[Settings]\nUseFade=2\nNotifyVolume=2\nNotifyBright=0\nNotifyUSB=\nFadeSelect=0\nFadeSpeed=18\nSetWinPos=7\n");
+    EXPECT_EQ(page.IsDlgButtonChecked(IDC_USE_FADE), BST_CHECKED);
+    EXPECT_EQ(page.IsDlgButtonChecked(IDC_NOTIFY_VOLUME), BST_UNCHECKED);
+    EXPECT_EQ(page.IsDlgButtonChecked(IDC_NOTIFY_BRIGHT), BST_UNCHECKED);
+    EXPECT_EQ(page.IsDlgButtonChecked(IDC_NOTIFY_USB), BST_CHECKED) << "empty reads as absent";
+    EXPECT_EQ(page.GetComboBox(IDC_FADE_SPEED).GetCurSel(), 2);
+    EXPECT_EQ(page.GetComboBox(IDC_WINDOW_LEVEL).GetCurSel(), CB_ERR);
+    SettingsRig odd;
+    odd.WriteSettings("[Settings]\nFadeSpeed=7\nFadeSelect=2\n");
+    odd.Open();
+    EXPECT_EQ(odd.Page(0).GetComboBox(IDC_FADE_SPEED).GetCurSel(), CB_ERR);
+    // The log-in entry decides, not the key.
+    SettingsRig entry;
+    entry.WriteSettings("[Settings]\nAutoStart=0\n");
+    entry.autoStart.value = entry.install.path() + "/Brev";
+    entry.Open();
+    EXPECT_EQ(entry.Page(0).IsDlgButtonChecked(IDC_AUTO_START), BST_CHECKED);
+}
+
+TEST_F(HomePage, ShowsTheFilesValues) {
+    rig.autoStart.value = rig.install.path() + "/Brev";
+    CSettingsPage& page = Open(
+        "[Settings]\nSetWinPos=2\nAlpha=150\nShowTime=7\nFadeSelect=1\nFadeSpeed=10\nUseFade=1\nNotifyVolume=1\n"
+        "NotifyBright=1\nNotifyUSB=1\nNotifyBattery=1\nNotifyDVD=1\nNotifyPower=1\nSyncMeters=1\nAutoStart=1\n");
     EXPECT_EQ(page.GetComboBox(IDC_WINDOW_LEVEL).GetCurSel(), 2);
     EXPECT_EQ(page.GetSliderCtrl(IDC_OPACITY).GetPos(), 15);
     EXPECT_EQ(page.GetSliderCtrl(IDC_SHOW_TIME).GetPos(), 7);
@@ -66,7 +94,9 @@ TEST_F(HomePage, ShowsTheFilesValues) {
 }
 
 TEST_F(HomePage, EachCheckBoxWritesItsOwnKey) {
-    CSettingsPage& page = Open();
+    CSettingsPage& page = Open(
+        "[Settings]\nUseFade=0\nNotifyVolume=0\nNotifyBright=0\nNotifyUSB=0\nNotifyBattery=0\nNotifyDVD=0\n"
+        "NotifyPower=0\n");
     const std::pair<int, const char*> table[] = {
         {IDC_USE_FADE, "UseFade"},         {IDC_NOTIFY_VOLUME, "NotifyVolume"}, {IDC_NOTIFY_BRIGHT, "NotifyBright"},
         {IDC_NOTIFY_USB, "NotifyUSB"},     {IDC_NOTIFY_BATTERY, "NotifyBattery"}, {IDC_NOTIFY_DVD, "NotifyDVD"},
@@ -88,7 +118,7 @@ TEST_F(HomePage, EachCheckBoxWritesItsOwnKey) {
 }
 
 TEST_F(HomePage, ListsWriteTheIndexAndTheFadeSpeed) {
-    CSettingsPage& page = Open();
+    CSettingsPage& page = Open("[Settings]\nSetWinPos=2\n");
     for (int level = 0; level < 3; ++level) {
         Choose(page, IDC_WINDOW_LEVEL, level);
         EXPECT_EQ(rig.Read("SetWinPos"), std::to_string(level));
@@ -104,15 +134,16 @@ TEST_F(HomePage, ListsWriteTheIndexAndTheFadeSpeed) {
     }
 }
 
-TEST_F(HomePage, TrackbarsWriteWhatTheyShowOnceDrawn) {
-    // 225 is shown as position 22 and written back as 220 by the first
-    // draw; a show time beyond the range as its end.
+TEST_F(HomePage, TrackbarsWriteOnlyWhenTheUserMovesThem) {
+    // 225 is shown at position 22 and a show time beyond the range at its
+    // end, but drawing them writes nothing: the agent goes on with 225 and 30.
     CSettingsPage& page = Open("[Settings]\nAlpha=225\nShowTime=30\n");
     page.GetDlgItem(IDC_OPACITY)->repaint();
     page.GetDlgItem(IDC_SHOW_TIME)->repaint();
     EXPECT_EQ(page.GetSliderCtrl(IDC_OPACITY).GetPos(), 22);
-    EXPECT_EQ(rig.Read("Alpha"), "220");
-    EXPECT_EQ(rig.Read("ShowTime"), "20");
+    EXPECT_EQ(page.GetSliderCtrl(IDC_SHOW_TIME).GetPos(), 20);
+    EXPECT_EQ(rig.Read("Alpha"), "225");
+    EXPECT_EQ(rig.Read("ShowTime"), "30");
     auto* opacity = static_cast<QSlider*>(page.GetDlgItem(IDC_OPACITY));
     opacity->setFocus();
     QTest::keyClick(opacity, Qt::Key_Right);

@@ -116,6 +116,8 @@ public:
     FakeProgramLauncher launcher;
     FakeGamma gamma;
     FakeHotKeys hotkeys;
+    // The optical drives "present".
+    std::vector<std::string> opticalDrives;
     // The desktop mixers "installed".
     std::set<std::string> installed{"pavucontrol-qt", "kmix"};
     SettingsServices services{clock,
@@ -129,7 +131,8 @@ public:
                               &hotkeys,
                               [this](const std::string& program) { return installed.count(program) != 0; },
                               install.path(),
-                              "BrevSettings"};
+                              "BrevSettings",
+                              [this] { return opticalDrives; }};
     CBrevSettingsApp app{services};
     std::unique_ptr<CBrevSettingsDlg> dlg;
 };

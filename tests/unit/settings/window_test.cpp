@@ -2,9 +2,11 @@
 // agent's page requests, Apply, dragging and the footer, the links, one
 // window per user and the version gate, and the templates themselves.
 
+#include <QSlider>
 #include <QTabBar>
 #include <QTimer>
 
+#include <filesystem>
 #include <functional>
 
 #include "common/dialog/control_widgets.h"
@@ -154,6 +156,61 @@ TEST(SettingsWindow, ApplyWithoutTheAgentPostsNothingAndStillCloses) {
     CBrevSettingsDlg& second = again.Open();
     EXPECT_EQ(RunUntil(second, [&second] { QTest::keyClick(second.Face(), Qt::Key_Escape); }), IDCANCEL);
     EXPECT_TRUE(again.peers.posts.empty());
+}
+
+// The user changed nothing: opening the window, looking at every page (each
+// drawn) and closing it leaves Settings.ini and the agent's profile as they
+// were, byte for byte, or absent where they were absent.
+TEST(SettingsWindow, OpeningEveryPageAndClosingWritesNothing) {
+    const char* files[] = {
+        nullptr,
+        "[Settings]\nSkinName=Nocturne.ini\n",
+        "[Settings]\nSkinName=Gone.ini\nSkinCurSel=1\nAlpha=225\nShowTime=30\nFadeSelect=2\nFadeSpeed=7\n"
+        "Position=Nowhere\nPos Center=1\nAction=restart\nActionSel=4\n[HotKeys]\nVolup hotkey=577\nVolup WIN=1\n",
+    };
+    for (const char* file : files) {
+        SCOPED_TRACE(file ? file : "no Settings.ini");
+        SettingsRig rig;
+        if (file) rig.WriteSettings(file);
+        rig.WriteProfile("[CD_Drives]\nCD Drive 0=/dev/sr0\n");
+        const std::string profile = test::ReadFile(rig.ProfilePath());
+        CBrevSettingsDlg& dlg = rig.Open();
+        for (int page = 0; page < CMyTabCtrl::kPageCount; ++page) rig.ShowPage(page).Face()->repaint();
+        EXPECT_EQ(RunUntil(dlg, [&dlg] { QTest::keyClick(dlg.Face(), Qt::Key_Escape); }), IDCANCEL);
+        if (file) EXPECT_EQ(test::ReadFile(rig.install.file("Settings.ini")), file);
+        else EXPECT_FALSE(std::filesystem::exists(rig.install.file("Settings.ini")));
+        EXPECT_EQ(test::ReadFile(rig.ProfilePath()), profile);
+    }
+}
+
+// Another program (the meters, the agent, an editor) writes keys while the
+// window is open; the user then changes other things, hotkeys among them.
+// Only what the user changed is written: the other program's values stay.
+TEST(SettingsWindow, WhatAnotherProgramWroteMeanwhileIsNotPutBack) {
+    SettingsRig rig;
+    rig.WriteSettings("[Settings]\nSkinName=Nocturne.ini\nAlpha=200\n[HotKeys]\nMute hotkey=120\nMute modifier=2\n");
+    rig.Open();
+    test::WriteFile(rig.install.file("Settings.ini"),
+                    "[Settings]\nSkinName=Daybreak.ini\nAlpha=100\nNotifyDVD=0\n[HotKeys]\nMute hotkey=121\n"
+                    "Mute modifier=3\n");
+    // Home: a notice box, and the show time moved by a key.
+    CSettingsPage& home = rig.ShowPage(0);
+    QWidget* box = home.GetDlgItem(IDC_NOTIFY_VOLUME);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    auto* showTime = static_cast<QSlider*>(home.GetDlgItem(IDC_SHOW_TIME));
+    showTime->setFocus();
+    QTest::keyClick(showTime, Qt::Key_Left);
+    // Sound: Update HotKeys with the rows as they were shown.
+    CSettingsPage& sound = rig.ShowPage(6);
+    QTest::mouseClick(sound.GetDlgItem(IDC_UPDATE_HOTKEYS), Qt::LeftButton);
+    const CIni ini(rig.install.file("Settings.ini").c_str());
+    EXPECT_EQ(ini.ReadString("Settings", "NotifyVolume"), "0");
+    EXPECT_EQ(ini.ReadString("Settings", "ShowTime"), "17");
+    EXPECT_EQ(ini.ReadString("Settings", "SkinName"), "Daybreak.ini");
+    EXPECT_EQ(ini.ReadString("Settings", "Alpha"), "100");
+    EXPECT_EQ(ini.ReadString("Settings", "NotifyDVD"), "0");
+    EXPECT_EQ(ini.ReadString("HotKeys", "Mute hotkey"), "121");
+    EXPECT_EQ(ini.ReadString("HotKeys", "Mute modifier"), "3");
 }
 
 TEST(SettingsWindow, DraggedByAnyPointAndTheFooterOpensTheDonationPage) {
