@@ -82,7 +82,7 @@ TEST(ExitSignalTest, EveryProgramEndsWhateverBoxOrDialogItHasOpen) {
              return Program(s, "Brev", {}, {{"XDG_RUNTIME_DIR", open}});
          },
          "^Brev$"},
-        {"the meters' box saying a picture is not found",
+        {"the meters' box saying their skin is not found",
          [](AgentSession& s) {
              s.WriteSettings("[Meter_Settings]\nSkinName=Missing.ini\n");
              return Program(s, "BrevMeters");
