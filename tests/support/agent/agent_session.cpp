@@ -22,6 +22,20 @@ AgentSession::AgentSession(XServerKind kind) : x(kWidth, kHeight, kind) {
         std::fprintf(stderr, "the X server did not start\n");
         return;
     }
+    Prepare();
+}
+
+AgentSession::AgentSession(Sway desktop)
+    : x(kWidth, kHeight, XServerKind::None),
+      sway(std::make_unique<SwayServer>(SwayOptions{kWidth, kHeight, desktop == Sway::WithXWayland})) {
+    if (!sway->started()) {
+        std::fprintf(stderr, "sway did not start: %s\n", sway->Log().c_str());
+        return;
+    }
+    Prepare();
+}
+
+void AgentSession::Prepare() {
     if (!pulse.Start()) {
         std::fprintf(stderr, "pulseaudio did not start: %s\n", pulse.Log().c_str());
         return;
@@ -52,6 +66,11 @@ std::map<std::string, std::string> AgentSession::Environment() const {
     env["XDG_RUNTIME_DIR"] = runtimeDir;
     env["QT_QPA_PLATFORM"] = "xcb";
     env["WAYLAND_DISPLAY"] = "";
+    if (sway) {
+        // The programs choose their platform as on a user's Wayland desktop.
+        for (const auto& [k, v] : sway->ClientEnvironment()) env[k] = v;
+        env["QT_QPA_PLATFORM"] = "";
+    }
     env["DBUS_SESSION_BUS_ADDRESS"] = sessionBus.empty() ? "unix:path=" + install.file("no-session-bus") : sessionBus;
     // Never the machine's system bus (power status and actions): a private
     // one or none.
@@ -138,6 +157,7 @@ int AgentSession::SinkPercent() const {
 }
 
 QImage AgentSession::ScreenRegion(int left, int top, int width, int height) const {
+    if (sway) return sway->Grab(left, top, width, height);
     // A read can fail while windows are being mapped; that is no picture,
     // never an empty screen.
     std::optional<RootImage> grab;

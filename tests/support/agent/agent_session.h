@@ -12,6 +12,7 @@
 #include "tests/support/process/child_process.h"
 #include "tests/support/process/temp_dir.h"
 #include "tests/support/pulse/pulse_server.h"
+#include "tests/support/wayland/sway_server.h"
 #include "tests/support/xserver/xvfb_server.h"
 
 namespace brev::test {
@@ -23,6 +24,10 @@ public:
 
     // On Xvfb, or on Xorg's dummy driver where a test reads back gamma ramps.
     explicit AgentSession(XServerKind kind = XServerKind::Xvfb);
+    // On a headless sway of kWidth × kHeight, natively or with XWayland
+    // (the programs then find both, as on a Wayland desktop).
+    enum class Sway { Native, WithXWayland };
+    explicit AgentSession(Sway desktop);
     ~AgentSession();
 
     [[nodiscard]] bool Ready() const { return m_ready; }
@@ -65,7 +70,8 @@ public:
     // 0 for a region of another size (or none).
     [[nodiscard]] static double MatchShare(const QImage& screen, const QImage& picture);
 
-    XvfbServer x;
+    XvfbServer x;  // no server on sway
+    std::unique_ptr<SwayServer> sway;  // on sway only
     PulseServer pulse;
     TempDir install;
     std::string runtimeDir;
@@ -80,6 +86,8 @@ public:
     std::unique_ptr<ChildProcess> agent;
 
 private:
+    void Prepare();
+
     bool m_ready = false;
 };
 

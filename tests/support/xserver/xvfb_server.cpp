@@ -96,6 +96,7 @@ std::vector<std::string> XvfbServer::DummyXorgCommand(int displayFd) {
 }
 
 XvfbServer::XvfbServer(int width, int height, XServerKind kind) : m_width(width), m_height(height) {
+    if (kind == XServerKind::None) return;
     int fds[2];
     if (::pipe(fds) != 0) return;
     Fd readEnd{fds[0]};

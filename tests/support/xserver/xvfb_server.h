@@ -34,6 +34,8 @@ enum class XServerKind {
     // keeps no pixels of its own and what another covered must be drawn again.
     XvfbWithoutComposite,
     DummyXorg,  // Xorg with the dummy driver: one monitor, gamma ramps kept
+    // No X server at all: a session whose desktop is a Wayland compositor.
+    None,
 };
 
 class XvfbServer {
