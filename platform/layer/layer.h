@@ -63,10 +63,11 @@ public:
     // Controls layers report key presses while they have the keyboard.
     virtual void SetKeyHandler(std::function<void(const LayerKeyEvent&)> handler) = 0;
     // Takes the keyboard for the key handler, as a window brought to the
-    // foreground gets it: focused through the window manager, or held with
-    // an active keyboard grab while no window manager runs. FALSE when it
-    // could not be taken (the layer is not on screen, another program holds
-    // the keyboard); asking again is how to keep it.
+    // foreground gets it: on X11 held with an active keyboard grab (no
+    // window manager focuses an unmanaged window), elsewhere as the platform
+    // gives the focus. FALSE when it could not be taken (the layer is not on
+    // screen, another program holds the keyboard); asking again is how to
+    // keep it.
     virtual BOOL TakeKeyboard() = 0;
     // Gives back what TakeKeyboard took; nothing when it holds nothing.
     virtual void ReleaseKeyboard() = 0;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include <QBitmap>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -14,13 +15,13 @@
 #include <QPointer>
 #include <QRegion>
 #include <QThread>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 #include <xcb/xcb.h>
 
 #include "platform/layer/x11_picture.h"
-#include "platform/layer/x11_property_events.h"
 #include "platform/layer/x11_shape.h"
 #include "platform/x11/app_connection.h"
 
@@ -63,19 +64,26 @@ bool CompositorRunning() {
     return running;
 }
 
-// TRUE when a window manager runs on the display: it owns the WM_S0
-// selection, as every manager since the ICCCM does.
-bool WindowManagerRunning(xcb_connection_t* c) {
-    static constexpr char kName[] = "WM_S0";
+// How long after a layer maps on XWayland what stands above it is mapped
+// again (see ShowWindow).
+constexpr auto kXWaylandSettle = std::chrono::milliseconds(40);
+
+// TRUE on XWayland, whose Wayland compositor may stack unmanaged windows by
+// the order they were mapped in rather than by X's stacking (sway does):
+// a window raised there is not drawn above one mapped after it. Known by
+// the atom XWayland names its windows' surfaces with, which no other X
+// server has. Asked once per connection.
+bool StacksByMapOrder() {
+    xcb_connection_t* c = ApplicationXConnection();
+    static xcb_connection_t* askedOn = nullptr;
+    static bool xwayland = false;
+    if (c == nullptr || c == askedOn) return c != nullptr && xwayland;
+    askedOn = c;
+    static constexpr char kName[] = "WL_SURFACE_ID";
     xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof kName - 1, kName), nullptr);
-    const xcb_atom_t name = atom ? atom->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    xwayland = atom != nullptr && atom->atom != XCB_ATOM_NONE;
     std::free(atom);
-    if (name == XCB_ATOM_NONE) return false;
-    xcb_get_selection_owner_reply_t* owner =
-        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, name), nullptr);
-    const bool running = owner && owner->owner != XCB_WINDOW_NONE;
-    std::free(owner);
-    return running;
+    return xwayland;
 }
 
 // The virtual-key code of a key a layer reports; 0 for keys without one.
@@ -128,27 +136,48 @@ public:
         else setFocusPolicy(Qt::ClickFocus);
         if (input == LayerInput::ClickThrough) setAttribute(Qt::WA_TransparentForMouseEvents);
         else setMouseTracking(true);
-        setWindowFlags(FlagsFor(kLayerOnTop));
+        setWindowFlags(Flags());
     }
 
-    Qt::WindowFlags FlagsFor(int mode) const {
-        Qt::WindowFlags f = Qt::Tool | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint;
-        if (m_input != LayerInput::Controls) f |= Qt::WindowDoesNotAcceptFocus;
+    // Unmanaged (override-redirect on X11): no window manager places,
+    // decorates, centres or restacks it, so it stands exactly where it is
+    // put, on any desktop, and its stacking is the layer's own to keep (see
+    // Restack). A window with controls says it is an ordinary window, which
+    // XWayland's managers give the keyboard when it is clicked; the others
+    // are utility windows, which none of them focuses.
+    Qt::WindowFlags Flags() const {
+        const bool ordinary = m_input == LayerInput::Controls || wantsFocus;
+        Qt::WindowFlags f = (ordinary ? Qt::Window : Qt::Tool) | Qt::FramelessWindowHint |
+                            Qt::NoDropShadowWindowHint | Qt::X11BypassWindowManagerHint;
+        if (!ordinary) f |= Qt::WindowDoesNotAcceptFocus;
         if (m_input == LayerInput::ClickThrough) f |= Qt::WindowTransparentForInput;
-        if (mode == kLayerOnTop) f |= Qt::WindowStaysOnTopHint;
-        if (mode == kLayerBelow) f |= Qt::WindowStaysOnBottomHint;
         return f;
+    }
+
+    // Puts the window where its stacking mode keeps it: above the others
+    // (a window shown anew comes up among them, as a new window does),
+    // or beneath them; what it owns goes above it in any case.
+    void Restack() {
+        if (mode == kLayerBelow) {
+            // Its owners go down after it, so each stays beneath what it owns.
+            lower();
+            for (LayerWidget* o = owner; o; o = o->owner) o->lower();
+        } else {
+            raise();
+        }
+        RaiseOwned();
     }
 
     QImage surface;
     int alpha = 0;
+    int mode = kLayerOnTop;  // its stacking mode
+    // Made an ordinary window while it holds the keyboard on XWayland,
+    // whose compositor gives the keyboard only to such a window, when it
+    // is mapped.
+    bool wantsFocus = false;
     // Where the server draws the window; null where Qt paints it.
     const std::unique_ptr<X11LayerPictures> pictures =
         X11PicturesAvailable() ? std::make_unique<X11LayerPictures>() : nullptr;
-    // Under a compositor the constant alpha is the window's opacity, which
-    // the compositor applies: the surface is painted once, whole, and a fade
-    // step costs one property change instead of a repaint and an upload.
-    bool alphaByOpacity = false;
     bool wanted = true;  // false after SetVisible(false)
     // The layer owning this one, and those it owns. Owned layers stay above
     // their owner, as owned windows do: without a window manager nothing
@@ -165,19 +194,25 @@ public:
             child->RaiseOwned();
         }
     }
+    // Unmapped and mapped again at once, and drawn: a compositor that
+    // stacks by the order of mapping then shows it above the others.
+    void MapAgain() {
+        hide();
+        show();
+        // A window mapped anew keeps none of its pixels there.
+        if (pictures) DrawOnServer();
+        else update();
+    }
     std::function<void(const LayerMouseEvent&)> mouse;
     std::function<void(const LayerKeyEvent&)> keys;
     [[nodiscard]] LayerInput Input() const { return m_input; }
 
-    // The alpha the window's own pixels carry: under a compositor it is the
-    // window's opacity instead.
-    [[nodiscard]] int PaintedAlpha() const { return alphaByOpacity ? 255 : alpha; }
-
-    // Has the server draw the window as it should look now; the window Qt
-    // shows in, which a change of stacking flags makes anew.
+    // Has the server draw the window as it should look now, the alpha
+    // scaled into the pixels (no compositor is trusted with a window's
+    // opacity: XWayland's managers ignore it), in the window Qt shows in.
     void DrawOnServer() {
         if (surface.isNull() || windowHandle() == nullptr) return;
-        pictures->Show(windowHandle()->winId(), surface, PaintedAlpha(), windowHandle()->devicePixelRatio());
+        pictures->Show(windowHandle()->winId(), surface, alpha, windowHandle()->devicePixelRatio());
     }
 
     QPaintEngine* paintEngine() const override { return pictures ? nullptr : QWidget::paintEngine(); }
@@ -189,10 +224,13 @@ protected:
             return;
         }
         QPainter p(this);
-        PaintSurface(p, size(), surface, PaintedAlpha());
+        PaintSurface(p, size(), surface, alpha);
     }
     void mouseMoveEvent(QMouseEvent* e) override { Report(LayerMouseEvent::Move, e, 0); }
     void mousePressEvent(QMouseEvent* e) override {
+        // Among the other windows, a click brings it forward as it does
+        // any window; no window manager does that for an unmanaged one.
+        if (mode == kLayerNormal) Restack();
         if (m_input == LayerInput::Controls) {
             // A click gives a window with controls the keyboard.
             activateWindow();
@@ -277,8 +315,6 @@ public:
         // The same picture at the same alpha on screen already (a stay tick,
         // a frame that did not move): painting it again would show nothing new.
         if (!changed && alpha == w.alpha && w.isVisible()) return;
-        const bool alphaChanged = alpha != w.alpha;
-        const bool wasByOpacity = w.alphaByOpacity;
         w.surface = surface;  // shared, not copied
         w.alpha = alpha;
         if (changed) m_shapedEmpty = !Shape();
@@ -287,17 +323,8 @@ public:
             return;
         }
         if (w.size() != surface.size()) w.resize(surface.size());
-        w.alphaByOpacity = m_composited && m_opacityWorks;
-        if (w.alphaByOpacity) {
-            if (alphaChanged || !wasByOpacity) w.setWindowOpacity(alpha / 255.0);
-        } else if (wasByOpacity) {
-            w.setWindowOpacity(1.0);
-        }
         const bool wasShown = w.isVisible();
         if (!wasShown && w.wanted) ShowWindow();
-        // Only a new picture, or a change of how the alpha is applied, needs
-        // painting when the compositor applies the alpha.
-        if (w.alphaByOpacity && !changed && wasByOpacity) return;
         if (w.pictures && wasShown) {
             w.DrawOnServer();  // a fade step, a frame: one request now
         } else {
@@ -313,22 +340,8 @@ public:
     void SetZOrder(int mode) override {
         if (mode < kLayerOnTop || mode > kLayerBelow) return;
         LayerWidget& w = *m_widget;
-        const Qt::WindowFlags want = w.FlagsFor(mode);
-        if (w.windowFlags() != want) {
-            const bool shown = w.isVisible();
-            // The native window goes, and the server's picture on it.
-            if (w.pictures) w.pictures->ForgetWindow();
-            w.setWindowFlags(want);  // hides the window on the way
-            if (shown) ShowWindow();
-        }
-        if (mode == kLayerBelow) {
-            // Its owners go down after it, so each stays beneath what it owns.
-            w.lower();
-            for (LayerWidget* o = w.owner; o; o = o->owner) o->lower();
-        } else {
-            w.raise();
-        }
-        w.RaiseOwned();
+        w.mode = mode;
+        w.Restack();
     }
 
     void SetVisible(bool visible) override {
@@ -350,24 +363,24 @@ public:
         LayerWidget& w = *m_widget;
         if (!w.isVisible() || w.windowHandle() == nullptr) return FALSE;
         xcb_connection_t* c = ApplicationXConnection();
-        if (c == nullptr || WindowManagerRunning(c)) {
-            // The window manager gives the focus, to a window that takes it.
+        if (c == nullptr) {
+            // Not X11: the platform gives the focus, to a window that takes it.
             if (!m_focusable) {
                 w.windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, false);
                 m_focusable = true;
-                QuietProperties(true);  // the flags set the window's events anew
             }
             w.raise();
             w.windowHandle()->requestActivate();
-            // A click-through window does not ask X for key events; with the
-            // focus it must, or the keys go nowhere. Asked each time, since a
-            // change of the window's flags sets the mask anew.
-            // The window Qt shows in: after a change of stacking it can be a
-            // new native window while the widget still reports the old one.
-            if (c != nullptr) SelectKeys(c, static_cast<xcb_window_t>(w.windowHandle()->winId()));
             return TRUE;
         }
-        // Nobody hands out the focus: the keyboard is grabbed for the window.
+        // No window manager hands an unmanaged window the focus, whether or
+        // not one runs: the keyboard is grabbed for the window. A
+        // click-through window does not ask X for key events; holding the
+        // keyboard it must, or the keys go nowhere. On XWayland the keys
+        // reach X only while the compositor gives it the keyboard, which a
+        // wlroots compositor does for an ordinary window when it is mapped.
+        if (StacksByMapOrder() && !w.wantsFocus) SetWantsFocus(true);
+        SelectKeys(c, static_cast<xcb_window_t>(w.windowHandle()->winId()));
         const auto window = static_cast<xcb_window_t>(w.windowHandle()->winId());
         xcb_grab_keyboard_reply_t* reply = xcb_grab_keyboard_reply(
             c, xcb_grab_keyboard(c, 0, window, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr);
@@ -396,11 +409,19 @@ public:
             }
             m_grabbed = false;
         }
-        if (m_focusable && m_widget->windowHandle()) {
-            m_widget->windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, true);
-            QuietProperties(true);
-        }
+        if (m_focusable && m_widget->windowHandle()) m_widget->windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, true);
         m_focusable = false;
+        if (m_widget->wantsFocus) SetWantsFocus(false);
+    }
+
+    // Makes the window anew with the flags that say whether it wants the
+    // focus, and shows it again as it was.
+    void SetWantsFocus(bool wants) {
+        LayerWidget& w = *m_widget;
+        w.wantsFocus = wants;
+        const bool shown = w.isVisible();
+        w.setWindowFlags(w.Flags());  // hides the window on the way
+        if (shown) ShowWindow();
     }
 
     void Flush() override {
@@ -416,18 +437,11 @@ public:
             // The server's pixels are not Qt's to grab: the same picture, painted here.
             painted = QImage(w.size(), QImage::Format_ARGB32_Premultiplied);
             QPainter p(&painted);
-            PaintSurface(p, w.size(), w.surface, w.PaintedAlpha());
+            PaintSurface(p, w.size(), w.surface, w.alpha);
         } else {
             painted = m_widget->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         }
-        if (!w.alphaByOpacity) return painted;
-        // What the compositor shows: the painted window at its opacity.
-        QImage shown(painted.size(), QImage::Format_ARGB32_Premultiplied);
-        shown.fill(Qt::transparent);
-        QPainter p(&shown);
-        p.setOpacity(w.alpha / 255.0);
-        p.drawImage(0, 0, painted);
-        return shown;
+        return painted;
     }
 
 private:
@@ -485,8 +499,8 @@ private:
         if (!m_serverCut) return;
         // The native window is made here if it is not yet: it needs its cut
         // before it is mapped. It is the one the window handle has now: a
-        // change of stacking flags leaves the widget naming its old window
-        // while the handle makes a new one when next shown.
+        // change of the window's flags leaves the widget naming its old
+        // window while the handle makes a new one when next shown.
         w.winId();
         QWindow* handle = w.windowHandle();
         const WId window = handle ? handle->winId() : w.winId();
@@ -500,18 +514,6 @@ private:
         m_cutSent = true;
     }
 
-    // The window Qt shows in hears nothing of its own property changes (see
-    // x11_property_events.h): asked once per native window, or again after
-    // Qt set its events anew (`again`).
-    void QuietProperties(bool again) {
-        QWindow* handle = m_widget->windowHandle();
-        if (!m_opacityWorks || handle == nullptr) return;  // X11 only
-        const WId window = handle->winId();
-        if (window == m_quietWindow && !again) return;
-        StopPropertyEvents(window);
-        m_quietWindow = window;
-    }
-
     // Off the screen it keeps only its latest picture on the server.
     void Hide() {
         LayerWidget& w = *m_widget;
@@ -519,11 +521,12 @@ private:
         if (w.pictures) w.pictures->KeepOnlyLatest();
     }
 
-    // A composited layer stays mapped at alpha 0, as the popups expect; without
-    // compositing it is unmapped then, or it would leave a black box.
+    // At alpha 0 the window is unmapped: hidden by the window system rather
+    // than by its pixels, so no compositor can go on showing it, and
+    // without compositing no black box is left behind.
     bool Showable() const {
         const LayerWidget& w = *m_widget;
-        return !w.surface.isNull() && !m_shapedEmpty && (w.alpha > 0 || m_composited);
+        return !w.surface.isNull() && !m_shapedEmpty && w.alpha > 0;
     }
 
     void ShowWindow() {
@@ -535,8 +538,53 @@ private:
         }
         w.show();
         SendCut();  // in case showing made the native window anew
-        QuietProperties(false);
-        w.RaiseOwned();
+        w.Restack();
+        if (StacksByMapOrder()) {
+            // XWayland hands a window to the compositor with its first
+            // picture, and the compositor stacks it then; pictures sent
+            // together reach it in an order of XWayland's own. So this one
+            // is drawn now, and what stands above it is mapped again once
+            // that picture has surely gone out, a few frames later, while
+            // a fade-in is still faint.
+            if (w.pictures) w.DrawOnServer();
+            QTimer::singleShot(kXWaylandSettle, &w, [widget = &w] {
+                if (!widget->isHidden()) MapAgainWhatStandsAbove(*widget);
+            });
+        }
+    }
+
+    // Where the compositor stacks by the order of mapping, the layers X's
+    // stacking puts above the one just mapped (what it owns, what was made
+    // after it) are mapped again after it, lowest first, so the compositor
+    // shows them in X's order.
+    static void MapAgainWhatStandsAbove(LayerWidget& w) {
+        xcb_connection_t* c = ApplicationXConnection();
+        QWindow* handle = w.windowHandle();
+        if (c == nullptr || handle == nullptr) return;
+        std::vector<std::pair<xcb_window_t, LayerWidget*>> layers;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* layer = dynamic_cast<LayerWidget*>(top);
+            if (layer == nullptr || layer == &w || layer->isHidden() || layer->windowHandle() == nullptr) continue;
+            layers.emplace_back(static_cast<xcb_window_t>(layer->windowHandle()->winId()), layer);
+        }
+        if (layers.empty()) return;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
+        if (tree == nullptr) return;
+        const xcb_window_t self = static_cast<xcb_window_t>(handle->winId());
+        const xcb_window_t* stack = xcb_query_tree_children(tree);  // lowest first
+        bool above = false;
+        for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+            if (stack[i] == self) {
+                above = true;
+                continue;
+            }
+            if (!above) continue;
+            for (const auto& [id, layer] : layers) {
+                if (id == stack[i]) layer->MapAgain();
+            }
+        }
+        std::free(tree);
     }
 
     // Not parented in Qt's sense: the layer's owner decides its lifetime.
@@ -553,12 +601,8 @@ private:
     QRegion m_cut;
     QRegion m_sentCut;
     qreal m_sentScale = 1.0;
-    WId m_quietWindow = 0;  // the native window last made deaf to its properties
     WId m_cutWindow = 0;
     bool m_cutSent = false;
-    // Window opacity reaches a compositor only on X11; elsewhere (offscreen,
-    // minimal) the painted alpha is all there is.
-    const bool m_opacityWorks = QGuiApplication::platformName() == QLatin1String("xcb");
 };
 
 }  // namespace

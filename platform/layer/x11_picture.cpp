@@ -297,11 +297,6 @@ void X11LayerPictures::KeepOnlyLatest() {
     m->keptBytes = m->kept.back().bytes;
 }
 
-void X11LayerPictures::ForgetWindow() {
-    m->windowPicture.Reset();
-    m->window = 0;
-}
-
 std::size_t X11LayerPictures::KeptCount() const { return m->kept.size(); }
 std::size_t X11LayerPictures::KeptBytes() const { return m->keptBytes; }
 std::uint64_t X11LayerPictures::Uploads() const { return m->uploads; }

@@ -46,9 +46,6 @@ public:
     // screen may come back with it, hardly with the others.
     void KeepOnlyLatest();
 
-    // Forgets the window's picture; call before the window is destroyed.
-    void ForgetWindow();
-
     // Surfaces kept on the server and their bytes, for tests.
     [[nodiscard]] std::size_t KeptCount() const;
     [[nodiscard]] std::size_t KeptBytes() const;

@@ -21,13 +21,12 @@
 namespace brev::test {
 namespace {
 
-constexpr int kBackWidth = 300;   // Nocturne's volume background
-constexpr int kBackHeight = 92;
-// Where Nocturne's volume text stands in the background.
-constexpr int kTextLeft = 70;
-constexpr int kTextTop = 8;
-constexpr int kTextWidth = 220;
-constexpr int kTextHeight = 34;
+constexpr int kBackWidth = NocturneVolume::kWidth;
+constexpr int kBackHeight = NocturneVolume::kHeight;
+constexpr int kTextLeft = NocturneVolume::kTextLeft;
+constexpr int kTextTop = NocturneVolume::kTextTop;
+constexpr int kTextWidth = NocturneVolume::kTextWidth;
+constexpr int kTextHeight = NocturneVolume::kTextHeight;
 
 struct AgentIntegrationTest : ::testing::Test {
     AgentSession s;

@@ -3,7 +3,8 @@
 // unblended, cut to the visible ones) and blended with the window below
 // under one; the same picture shown again after others, a layer hidden and
 // shown again, a change of stacking, another window passing over it, and
-// the keyboard taken after a change of stacking.
+// the keyboard taken after a change of stacking, and the window unmanaged
+// under a window manager.
 
 #include <QApplication>
 #include <QPainter>
@@ -147,6 +148,56 @@ int WrongPixels(const QImage& surface, const std::function<std::uint32_t(QRgb)>&
     }
     return wrong;
 }
+
+// The top-level windows mapped at the layer's place with the surface's
+// size, as another client finds them: whether each is override-redirect.
+std::vector<bool> MappedWindowsAt(const QImage& surface) {
+    std::vector<bool> overrideRedirect;
+    const xcb::Connection connection{xcb_connect(g_server->display().c_str(), nullptr)};
+    xcb_connection_t* c = connection.get();
+    if (xcb_connection_has_error(c)) return overrideRedirect;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb::Reply<xcb_query_tree_reply_t> tree{xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr)};
+    if (!tree) return overrideRedirect;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        const xcb::Reply<xcb_get_window_attributes_reply_t> attributes{
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr)};
+        const xcb::Reply<xcb_get_geometry_reply_t> geometry{
+            xcb_get_geometry_reply(c, xcb_get_geometry(c, children[i]), nullptr)};
+        if (!attributes || !geometry || attributes->map_state != XCB_MAP_STATE_VIEWABLE) continue;
+        if (geometry->x == kScreenX && geometry->y == kScreenY && geometry->width == surface.width() * kScale &&
+            geometry->height == surface.height() * kScale) {
+            overrideRedirect.push_back(attributes->override_redirect != 0);
+        }
+    }
+    return overrideRedirect;
+}
+
+// Runs openbox on the server until the object goes.
+class WindowManager {
+public:
+    WindowManager()
+        : m_process(std::vector<std::string>{"openbox", "--sm-disable"},
+                    std::map<std::string, std::string>{{"DISPLAY", g_server->display()}}, m_logs.file("openbox.log")) {}
+    ~WindowManager() { m_process.Terminate(); }
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+    // TRUE once it has announced itself on the root window.
+    bool Running() const {
+        return WaitFor([&] {
+            std::string out;
+            return RunProgram({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, {{"DISPLAY", g_server->display()}},
+                              &out) == 0 &&
+                   out.find("window id") != std::string::npos;
+        });
+    }
+    [[nodiscard]] std::string Log() const { return ReadFile(m_logs.file("openbox.log")); }
+
+private:
+    TempDir m_logs;
+    ChildProcess m_process;
+};
 
 class LayerOnXTest : public ::testing::Test {
 protected:
@@ -349,24 +400,33 @@ TEST_F(LayerOnXTest, TheServerKeepsEachPictureOnceAndOnlyTheLatestOnes) {
     EXPECT_TRUE(ShowsUnblended(red, 255, false));
 }
 
-// The keyboard taken after a change of stacking flags, which makes the
-// layer a new native window while the widget still names its old one: with
-// no window manager through a grab, under one through the focus.
+// A window manager neither frames nor places a layer: it is unmanaged and
+// stands where it was put, whatever stacking it is given.
+TEST_F(LayerOnXTest, UnderAWindowManagerALayerIsUnmanagedAndStandsWhereItWasPut) {
+    const WindowManager manager;
+    ASSERT_TRUE(manager.Running()) << manager.Log();
+    const QImage surface = Bands(qRgb(30, 200, 90));
+    for (int mode : {kLayerOnTop, kLayerNormal}) {
+        SCOPED_TRACE(mode == kLayerOnTop ? "on top" : "among the others");
+        auto layer = MakeLayer();
+        layer->SetZOrder(mode);
+        layer->Push(surface, 255);
+        EXPECT_TRUE(ShowsUnblended(surface, 255));
+        EXPECT_EQ(MappedWindowsAt(surface), std::vector<bool>{true}) << "not one override-redirect window there";
+        layer.reset();
+        EXPECT_TRUE(ShowsBelowOnly(surface));
+    }
+}
+
+// The keyboard taken after a change of stacking: with or without a window
+// manager the unmanaged window holds it with a grab.
 TEST_F(LayerOnXTest, AfterAChangeOfStackingTheKeyboardComesToTheWindowShown) {
     for (const bool managed : {false, true}) {
         SCOPED_TRACE(managed ? "under openbox" : "without a window manager");
-        TempDir logs;
-        std::unique_ptr<ChildProcess> manager;
+        std::unique_ptr<WindowManager> manager;
         if (managed) {
-            manager = std::make_unique<ChildProcess>(std::vector<std::string>{"openbox", "--sm-disable"},
-                                                     std::map<std::string, std::string>{{"DISPLAY", g_server->display()}},
-                                                     logs.file("openbox.log"));
-            ASSERT_TRUE(WaitFor([&] {
-                std::string out;
-                return RunProgram({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, {{"DISPLAY", g_server->display()}},
-                                  &out) == 0 &&
-                       out.find("window id") != std::string::npos;
-            })) << ReadFile(logs.file("openbox.log"));
+            manager = std::make_unique<WindowManager>();
+            ASSERT_TRUE(manager->Running()) << manager->Log();
         }
         auto layer = MakeLayer();
         std::vector<UINT> keys;
@@ -389,12 +449,12 @@ TEST_F(LayerOnXTest, AfterAChangeOfStackingTheKeyboardComesToTheWindowShown) {
         }
         layer->ReleaseKeyboard();
         layer.reset();
-        if (manager) manager->Terminate();
     }
 }
 
-// Under a compositing manager the alpha is the window's opacity, and the
-// compositor blends the picture with the window below.
+// Under a compositing manager the alpha is in the window's pixels, and the
+// compositor blends them with the window below; at alpha 0 the window is
+// unmapped, not left on the screen for the compositor to show or not.
 TEST_F(LayerOnXTest, UnderACompositorAFadeStepBlendsWithTheWindowBelow) {
     if (kServerKind == XServerKind::XvfbWithoutComposite) GTEST_SKIP() << "no compositor runs without Composite";
     ChildProcess compositor({"xcompmgr", "-n"}, {{"DISPLAY", g_server->display()}});
@@ -418,8 +478,10 @@ TEST_F(LayerOnXTest, UnderACompositorAFadeStepBlendsWithTheWindowBelow) {
         });
         EXPECT_EQ(wrong, 0) << "alpha " << alpha << ": first " << first;
     }
-    layer->Push(surface, 0);  // stays mapped, clear
+    EXPECT_EQ(MappedWindowsAt(surface).size(), 1u);
+    layer->Push(surface, 0);
     EXPECT_TRUE(ShowsBelowOnly(surface));
+    EXPECT_TRUE(Pump([&] { return MappedWindowsAt(surface).empty(); })) << "still mapped at alpha 0";
     layer.reset();
     compositor.Terminate();
     // The next test's layers must learn that it has gone.

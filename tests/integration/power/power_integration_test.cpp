@@ -153,7 +153,9 @@ TEST_F(PowerIntegrationTest, EscapeDuringTheCountdownCancelsItAndLetsTheKeyboard
     EscapeCancels();
 }
 
-TEST_F(PowerIntegrationTest, UnderAWindowManagerEscapeReachesTheCountdownThroughTheFocus) {
+// A window manager focuses no unmanaged window: the countdown grabs the
+// keyboard there too, and lets it go again.
+TEST_F(PowerIntegrationTest, UnderAWindowManagerEscapeReachesTheCountdown) {
     ChildProcess wm({"openbox", "--sm-disable"}, {{"DISPLAY", s.x.display()}}, s.install.file("openbox.log"));
     ASSERT_TRUE(wm.started());
     ASSERT_TRUE(WaitFor([&] {

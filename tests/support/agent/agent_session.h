@@ -17,6 +17,17 @@
 
 namespace brev::test {
 
+// Where the shipped Nocturne skin's volume popup draws: its background's
+// size, and where its line of text stands in it.
+struct NocturneVolume {
+    static constexpr int kWidth = 300;
+    static constexpr int kHeight = 92;
+    static constexpr int kTextLeft = 70;
+    static constexpr int kTextTop = 8;
+    static constexpr int kTextWidth = 220;
+    static constexpr int kTextHeight = 34;
+};
+
 class AgentSession {
 public:
     static constexpr int kWidth = 1024;
