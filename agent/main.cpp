@@ -19,7 +19,7 @@
 #include "platform/power/power_actions.h"
 #include "platform/power/power_status.h"
 #include "platform/ipc/peer_windows.h"
-#include "platform/layer/qt_layer.h"
+#include "platform/layer/layer_backend.h"
 #include "platform/layer/working_set.h"
 #include "platform/msgbox/qt_message_box.h"
 #include "platform/process/program_launcher.h"
@@ -34,11 +34,9 @@
 
 int main(int argc, char** argv) {
     if (brev::AnswerVersionRequest(argc, argv, brev::ProgramName())) return 0;
-    // Popups stand at exact screen positions, which a Wayland session does
-    // not grant its clients; its X server does, so use it where there is one.
-    if (std::getenv("WAYLAND_DISPLAY") && std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) {
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-    }
+    // Popups stand at exact screen positions: the windows they are made of
+    // are chosen before Qt picks its platform (platform/layer/layer_backend.h).
+    const brev::LayerBackendChoice layerChoice = brev::LayerBackendChoice::Choose();
     // A fade repaints its popups every 10 ms. Through shared memory each
     // paint first waits for the X server to finish the last one; sent over
     // the socket they need no such round trip. Only this process's
@@ -59,7 +57,11 @@ int main(int argc, char** argv) {
     brev::QtMessageBox messageBox;
     brev::ProcessLauncher launcher(folder);
     brev::MallocTrimWorkingSet workingSet;
-    brev::QtLayerFactory layers;
+    const std::unique_ptr<brev::ILayerFactory> layers = layerChoice.CreateFactory();
+    if (!layers) {
+        layerChoice.SayProblem(messageBox, brev::ProgramName());
+        return 1;
+    }
     brev::QtScreen screen;
     auto hotkeys = brev::CreateSystemHotKeys();
     auto tray = brev::CreateDesktopTrayIcon();
@@ -71,7 +73,7 @@ int main(int argc, char** argv) {
     auto powerActions = brev::CreateSystemPowerActions();
 
     brev::AgentServices services{timers,   peers,    messageBox, launcher, workingSet,
-                                 layers,   screen,   *hotkeys,   *tray,    *sounds,
+                                 *layers,  screen,   *hotkeys,   *tray,    *sounds,
                                  *devices, *cdDrives, *gamma,   *power,   *powerActions,
                                  [] { return brev::audio::CreateSystemAudioBackends(); },
                                  brev::LocateSuite(folder), brev::ProgramName()};

@@ -15,7 +15,7 @@
 #include "meters/meters_services.h"
 #include "platform/compositor/compositor.h"
 #include "platform/ipc/peer_windows.h"
-#include "platform/layer/qt_layer.h"
+#include "platform/layer/layer_backend.h"
 #include "platform/menu/popup_menu.h"
 #include "platform/msgbox/qt_message_box.h"
 #include "platform/process/program_path.h"
@@ -28,11 +28,9 @@
 
 int main(int argc, char** argv) {
     if (brev::AnswerVersionRequest(argc, argv, brev::ProgramName())) return 0;
-    // The meters stand at exact screen positions, which a Wayland session
-    // does not grant its clients; its X server does.
-    if (std::getenv("WAYLAND_DISPLAY") && std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) {
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-    }
+    // The meters stand at exact screen positions: the windows they are made
+    // of are chosen before Qt picks its platform.
+    const brev::LayerBackendChoice layerChoice = brev::LayerBackendChoice::Choose();
     // Two small pictures go to the X server 20 times a second. Through
     // shared memory, each paint first waits for the server to finish the
     // last one; sent over the socket they need no such round trip. Only
@@ -48,14 +46,18 @@ int main(int argc, char** argv) {
     brev::QtTimerService timers;
     brev::SocketPeerWindows peers;
     brev::QtMessageBox messageBox;
-    brev::QtLayerFactory layers;
+    const std::unique_ptr<brev::ILayerFactory> layers = layerChoice.CreateFactory();
+    if (!layers) {
+        layerChoice.SayProblem(messageBox, brev::ProgramName());
+        return 1;
+    }
     brev::QtScreen screen;
     auto menus = brev::CreateQtPopupMenus();
 
     brev::meters::MetersServices services{timers,
                                           peers,
                                           messageBox,
-                                          layers,
+                                          *layers,
                                           screen,
                                           *menus,
                                           [] { return brev::audio::CreateSystemAudioBackends(); },

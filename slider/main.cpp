@@ -3,26 +3,24 @@
 
 #include <QApplication>
 
-#include <cstdlib>
 
 #include "common/paths/suite_layout.h"
 #include "common/version/suite_version.h"
 #include "platform/ipc/peer_windows.h"
-#include "platform/layer/qt_layer.h"
+#include "platform/layer/layer_backend.h"
 #include "platform/msgbox/qt_message_box.h"
 #include "platform/process/program_path.h"
 #include "platform/screen/qt_screen.h"
 #include "platform/timer/qt_timer_service.h"
 #include "platform/x11/flush_before_wait.h"
 #include "slider/brev_volume_app.h"
+#include "slider/slider_keys.h"
 
 int main(int argc, char** argv) {
     if (brev::AnswerVersionRequest(argc, argv, brev::ProgramName())) return 0;
-    // The slider stands at the pointer, which a Wayland session does not let
-    // a client choose; its X server does, so use it where there is one.
-    if (std::getenv("WAYLAND_DISPLAY") && std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) {
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-    }
+    // The slider stands at the pointer: the windows it is made of are chosen
+    // before Qt picks its platform.
+    const brev::LayerBackendChoice layerChoice = brev::LayerBackendChoice::Choose();
     QApplication qtApp(argc, argv);
     brev::FlushX11BeforeEachWait();
     // The run ends with the background window's fade, not with a closed box.
@@ -31,9 +29,13 @@ int main(int argc, char** argv) {
     brev::QtTimerService timers;
     brev::SocketPeerWindows peers;
     brev::QtMessageBox messageBox;
-    brev::QtLayerFactory layers;
+    const std::unique_ptr<brev::ILayerFactory> layers = layerChoice.CreateFactory();
+    if (!layers) {
+        layerChoice.SayProblem(messageBox, brev::ProgramName());
+        return brev::slider::kExitNoWayToShow;
+    }
     brev::QtScreen screen;
-    brev::SliderServices services{timers, peers, messageBox, layers, screen,
+    brev::SliderServices services{timers, peers, messageBox, *layers, screen,
                                   [] { return brev::audio::CreateSystemAudioBackends(); },
                                   brev::LocateSuite(brev::ProgramFolder()), brev::ProgramName()};
     brev::CBrevVolumeApp app(services);

@@ -39,5 +39,6 @@ inline constexpr int kExitDone = 0;         // faded out
 inline constexpr int kExitRefused = 1;      // another copy runs, or the system is refused
 inline constexpr int kExitNoImage = 2;      // no skin, or its background or track picture is missing
 inline constexpr int kExitNoAudio = 3;      // the volume control could not start
+inline constexpr int kExitNoWayToShow = 4;  // the desktop lets no window stand at the pointer
 
 }  // namespace brev::slider
