@@ -8,6 +8,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <sstream>
 
@@ -93,7 +94,15 @@ SwayServer::SwayServer(SwayOptions options) : m_options(options), m_user(Unprivi
 SwayServer::~SwayServer() { m_process.Terminate(); }
 
 std::map<std::string, std::string> SwayServer::ClientEnvironment() const {
-    return {{"WAYLAND_DISPLAY", m_wayland}, {"SWAYSOCK", m_sock}, {"DISPLAY", m_x}};
+    std::map<std::string, std::string> env{{"WAYLAND_DISPLAY", m_wayland}, {"SWAYSOCK", m_sock}, {"DISPLAY", m_x}};
+    // Qt's Wayland plugin never destroys the compositor globals it binds,
+    // which the leak checker's suppressions name by Qt's library. Its fast
+    // unwinder stops inside libwayland-client (built without frame
+    // pointers) and never sees Qt, so programs on this compositor unwind
+    // fully: a Wayland object of our own left behind still fails the run.
+    if (const char* asan = std::getenv("ASAN_OPTIONS"); asan != nullptr && *asan != '\0')
+        env["ASAN_OPTIONS"] = std::string(asan) + ":fast_unwind_on_malloc=0";
+    return env;
 }
 
 int SwayServer::Swaymsg(const std::vector<std::string>& args, std::string* output) const {
