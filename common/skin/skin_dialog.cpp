@@ -54,6 +54,7 @@ void CSkinDialog::OnHandleCreated() {
     if (auto* owner = dynamic_cast<CSkinDialog*>(GetParent())) options.owner = owner->Layer();
     m_layer = m_layers.CreateLayer(options);
     if (m_layer) {
+        m_layer->SetFollowsUser(FollowsUser());
         m_layer->Move(m_windowPos.x, m_windowPos.y);
         if (!m_windowShown) m_layer->SetVisible(false);
     }
@@ -226,7 +227,14 @@ void CSkinDialog::PlaceAt(const std::string& position, int dx, int dy) {
     if (PlacesOnScreen(position)) m_placedScreen = area.rect;
     else m_placedScreen.reset();
     m_windowPos = {m_nX, m_nY};
-    if (m_layer) m_layer->Move(m_nX, m_nY);
+    if (m_layer) {
+        m_layer->SetFollowsUser(FollowsUser());
+        m_layer->Move(m_nX, m_nY);
+    }
+}
+
+bool CSkinDialog::FollowsUser() const {
+    return m_variant.onChosenScreen && m_host.PopupScreen() != ScreenChoice::Primary;
 }
 
 BOOL CSkinDialog::ScreenChanged() const {
@@ -238,7 +246,10 @@ void CSkinDialog::MoveWindow(int x, int y, int width, int height) {
     m_windowPos = {x, y};
     m_windowWidth = width;
     m_windowHeight = height;
-    if (m_layer) m_layer->Move(x, y);
+    if (m_layer) {
+        m_layer->SetFollowsUser(FollowsUser());
+        m_layer->Move(x, y);
+    }
 }
 
 RECT CSkinDialog::GetWindowRect() const {

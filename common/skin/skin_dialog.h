@@ -65,13 +65,20 @@ struct SkinVariant {
     // A meter picture mirrored left to right grows from its right edge, so
     // a mirrored twin of a left meter fills towards the left.
     bool meterFollowsFlip = false;
+    // Every layer stands on the monitor [Settings] Screen chooses, whether
+    // placed by a position word or beside one so placed (the agent's
+    // popups); FALSE: at its desktop coordinates alone (the meters where
+    // they were put, the slider at the pointer).
+    bool onChosenScreen = true;
 
     static SkinVariant Agent() { return {}; }
     static SkinVariant Meters() {
-        return {FadeIn::Gradual, {kLayerNormal, kLayerOnTop, kLayerBelow}, false, false, false, LayerInput::Mouse, true};
+        return {FadeIn::Gradual, {kLayerNormal, kLayerOnTop, kLayerBelow}, false, false, false, LayerInput::Mouse, true,
+                false};
     }
     static SkinVariant Slider() {
-        return {FadeIn::Instant, {kLayerOnTop, kLayerNormal, kLayerBelow}, false, false, false, LayerInput::Controls, false};
+        return {FadeIn::Instant, {kLayerOnTop, kLayerNormal, kLayerBelow}, false, false, false, LayerInput::Controls, false,
+                false};
     }
 };
 
@@ -107,6 +114,10 @@ public:
     [[nodiscard]] BOOL ScreenChanged() const;
     // Moves the window; its size is the surface's at the next push.
     void MoveWindow(int x, int y, int width, int height);
+    // Whether the layer follows the user's monitor where the desktop rather
+    // than the program knows it (ILayer::SetFollowsUser): for popups on the
+    // chosen monitor when that is the pointer's or the focused window's.
+    [[nodiscard]] bool FollowsUser() const;
     [[nodiscard]] RECT GetWindowRect() const;
     // SW_SHOW or SW_HIDE through the window system; a popup normally stays
     // shown and hides at alpha 0.

@@ -24,6 +24,7 @@ struct FakeLayerRecord {
     POINT position;
     int zOrder = -1;  // -1 until a mode is set
     bool visible = true;
+    bool followsUser = false;  // SetFollowsUser's last word
     bool destroyed = false;
     std::function<void(const LayerMouseEvent&)> mouse;
     std::function<void(const LayerKeyEvent&)> keys;
@@ -49,6 +50,7 @@ public:
     void Push(const QImage& surface, int alpha) override;
     void Move(int x, int y) override;
     void SetZOrder(int mode) override;
+    void SetFollowsUser(bool follows) override { m_record->followsUser = follows; }
     void SetVisible(bool visible) override { m_record->visible = visible; }
     void SetMouseHandler(std::function<void(const LayerMouseEvent&)> handler) override {
         m_record->mouse = std::move(handler);

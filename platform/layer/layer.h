@@ -53,7 +53,16 @@ public:
     // paint into the same image afterwards without detaching it. May be
     // called from a worker thread; the window changes on its own thread.
     virtual void Push(const QImage& surface, int alpha) = 0;
+    // Where its top-left corner stands, in desktop coordinates.
     virtual void Move(int x, int y) = 0;
+    // Whether the layer stands on the monitor the user is on (the pointer's
+    // or the focused window's) on a desktop that knows that monitor where the
+    // program cannot: there (Wayland) the desktop puts the layer on that
+    // monitor, at the place Move gave on another kept relative to the
+    // monitor's nearest edges (or its middle). Off by default: the layer
+    // stands at the desktop coordinates Move gives. Elsewhere it changes
+    // nothing, since the program finds that monitor itself.
+    virtual void SetFollowsUser(bool follows) = 0;
     // One of kLayerOnTop, kLayerNormal, kLayerBelow; other values do nothing.
     virtual void SetZOrder(int mode) = 0;
     // Hidden by the window system, as opposed to shown at alpha 0.

@@ -336,6 +336,9 @@ public:
     }
 
     void Move(int x, int y) override { m_widget->move(x, y); }
+    // X tells the program where the pointer and the focus are: the place
+    // given is on the user's monitor already.
+    void SetFollowsUser(bool) override {}
 
     void SetZOrder(int mode) override {
         if (mode < kLayerOnTop || mode > kLayerBelow) return;

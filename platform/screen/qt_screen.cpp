@@ -81,6 +81,9 @@ std::vector<ScreenArea> QtScreen::ReadScreens() const {
 
 std::optional<POINT> QtScreen::PointerPos() const {
     if (!HaveGuiApplication() || QGuiApplication::screens().isEmpty()) return std::nullopt;
+    // A Wayland client learns where the pointer is only while it is over
+    // one of its own windows: anything else Qt says is stale.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return std::nullopt;
     const QPoint p = QCursor::pos();
     return POINT{static_cast<LONG>(p.x()), static_cast<LONG>(p.y())};
 }

@@ -1,6 +1,6 @@
 // The agent's volume popup on each kind of desktop a user may run it on:
-// a headless sway through XWayland (and natively, where the layer-shell
-// backend stands in), Xvfb under a compositing manager and Xvfb without one.
+// a headless sway natively (layer-shell surfaces) and through XWayland,
+// Xvfb under a compositing manager and Xvfb without one.
 // On each: once the agent's greeting has passed nothing of it stays on the
 // screen, and `BrevVolCtrl -VU 40` shows the popup exactly at its corner,
 // reading "Volume 40", until it goes by itself.
@@ -29,7 +29,7 @@ using V = NocturneVolume;
 constexpr int kLeft = AgentSession::kWidth - V::kWidth;
 constexpr int kTop = AgentSession::kHeight - V::kHeight;
 
-enum class Desktop { Xvfb, XvfbComposited, SwayXWayland };
+enum class Desktop { Xvfb, XvfbComposited, SwayXWayland, SwayNative };
 
 struct DesktopCase {
     Desktop desktop;
@@ -40,7 +40,14 @@ void PrintTo(const DesktopCase& c, std::ostream* os) { *os << c.name; }
 
 std::unique_ptr<AgentSession> SessionOn(Desktop d) {
     switch (d) {
-        case Desktop::SwayXWayland: return std::make_unique<AgentSession>(AgentSession::Sway::WithXWayland);
+        case Desktop::SwayXWayland: {
+            // Where the layer shell is offered the programs take it: the
+            // user chooses XWayland.
+            auto s = std::make_unique<AgentSession>(AgentSession::Sway::WithXWayland);
+            s->qtPlatform = "xcb";
+            return s;
+        }
+        case Desktop::SwayNative: return std::make_unique<AgentSession>(AgentSession::Sway::Native);
         default: return std::make_unique<AgentSession>(XServerKind::Xvfb);
     }
 }
@@ -180,10 +187,59 @@ TEST_P(DesktopPopupTest, VolCtrlShowsTheVolumeAtItsCornerReadingTheLevelUntilItG
     EXPECT_TRUE(WaitFor([&] { return ScreenEmpty(); }, std::chrono::seconds(15))) << "the popup did not go";
 }
 
+// With [Settings] Screen=Active (or Pointer) a Wayland client cannot know
+// the monitor: the compositor puts the popup on the output in focus, at the
+// skin's corner there, and again on the first once the focus is back.
+TEST(NativeScreenChoiceTest, ThePopupStandsAtItsCornerOfTheOutputInFocus) {
+    AgentSession s(AgentSession::Sway::Native);
+    ASSERT_TRUE(s.Ready()) << "sway or the sound server did not start";
+    const std::string second = s.sway->CreateOutput(800, 600);
+    ASSERT_FALSE(second.empty());
+    for (const char* choice : {"Active", "Pointer"}) {
+        SCOPED_TRACE(choice);
+        s.WriteSettings(std::string("[Settings]\nSkinName=Nocturne.ini\nPosition=BottomRight\nShowTime=30\nScreen=") +
+                        choice + "\n");
+        ASSERT_EQ(s.sway->Swaymsg({"focus", "output", second}), 0);
+        const QImage picture = AgentSession::SkinPicture("Nocturne/volume_back.png");
+        // The second output stands right of the first: 1024 + 800 wide, 600 high.
+        const auto onSecond = [&] {
+            return AgentSession::MatchShare(s.ScreenRegion(AgentSession::kWidth + 800 - V::kWidth, 600 - V::kHeight,
+                                                           V::kWidth, V::kHeight),
+                                            picture) > 0.6;
+        };
+        const auto onFirst = [&] {
+            return AgentSession::MatchShare(s.ScreenRegion(kLeft, kTop, V::kWidth, V::kHeight), picture) > 0.6;
+        };
+        // Gone for good from both corners, not only faded below the match.
+        const QImage empty = s.ScreenRegion(0, 0, AgentSession::kWidth + 800, AgentSession::kHeight);
+        const auto gone = [&] { return s.ScreenRegion(0, 0, AgentSession::kWidth + 800, AgentSession::kHeight) == empty; };
+        ASSERT_TRUE(s.StartAgent());
+        // The greeting comes on the output in focus.
+        EXPECT_TRUE(WaitFor(onSecond, std::chrono::seconds(10))) << "the greeting is not on " << second;
+        EXPECT_FALSE(onFirst());
+        ASSERT_TRUE(WaitFor(gone, std::chrono::seconds(20)));
+        ASSERT_EQ(s.sway->Swaymsg({"focus", "output", "HEADLESS-1"}), 0);
+        ASSERT_EQ(s.VolCtrl({"-VU", "40"}), 0);
+        const bool back = WaitFor(onFirst, std::chrono::seconds(5));
+        s.sway->Screenshot(std::string(BREV_TEST_OUTPUT_FOLDER) + "/desktop-two-outputs-" + choice + "-first.png");
+        EXPECT_TRUE(back) << "the volume did not follow the focus back";
+        EXPECT_FALSE(onSecond());
+        ASSERT_TRUE(WaitFor(gone, std::chrono::seconds(20)));
+        ASSERT_EQ(s.sway->Swaymsg({"focus", "output", second}), 0);
+        ASSERT_EQ(s.VolCtrl({"-VU", "30"}), 0);
+        const bool there = WaitFor(onSecond, std::chrono::seconds(5));
+        s.sway->Screenshot(std::string(BREV_TEST_OUTPUT_FOLDER) + "/desktop-two-outputs-" + choice + "-second.png");
+        EXPECT_TRUE(there) << "the volume did not follow the focus to " << second;
+        s.agent->Terminate();
+        s.agent.reset();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktops, DesktopPopupTest,
                          ::testing::Values(DesktopCase{Desktop::Xvfb, "Xvfb"},
                                            DesktopCase{Desktop::XvfbComposited, "XvfbComposited"},
-                                           DesktopCase{Desktop::SwayXWayland, "SwayXWayland"}),
+                                           DesktopCase{Desktop::SwayXWayland, "SwayXWayland"},
+                                           DesktopCase{Desktop::SwayNative, "SwayNative"}),
                          [](const ::testing::TestParamInfo<DesktopCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include "platform/layer/qt_layer.h"
 #include "tests/support/process/child_process.h"
+#include "tests/integration/wayland/layer_test_sway.h"
 #include "tests/support/wayland/sway_server.h"
 
 namespace brev::test {
@@ -121,6 +122,7 @@ int main(int argc, char** argv) {
     if (!listing) {
         sway = std::make_unique<brev::test::SwayServer>(brev::test::SwayOptions{1024, 768, true});
         brev::test::g_sway = sway.get();
+        brev::test::SharedSway() = sway.get();
     }
     // Qt on the compositor's X server, as the programs are where there is
     // no layer shell.

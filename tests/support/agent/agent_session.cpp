@@ -69,7 +69,7 @@ std::map<std::string, std::string> AgentSession::Environment() const {
     if (sway) {
         // The programs choose their platform as on a user's Wayland desktop.
         for (const auto& [k, v] : sway->ClientEnvironment()) env[k] = v;
-        env["QT_QPA_PLATFORM"] = "";
+        env["QT_QPA_PLATFORM"] = qtPlatform;
     }
     env["DBUS_SESSION_BUS_ADDRESS"] = sessionBus.empty() ? "unix:path=" + install.file("no-session-bus") : sessionBus;
     // Never the machine's system bus (power status and actions): a private

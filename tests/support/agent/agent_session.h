@@ -95,6 +95,9 @@ public:
     // argument), such as an emulated device tree; empty: none.
     std::vector<std::string> agentWrapper;
     std::unique_ptr<ChildProcess> agent;
+    // On sway, the programs' QT_QPA_PLATFORM ("xcb": through XWayland, as a
+    // user may choose); empty: they choose as on a user's Wayland desktop.
+    std::string qtPlatform;
 
 private:
     void Prepare();

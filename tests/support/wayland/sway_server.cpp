@@ -95,14 +95,19 @@ SwayServer::~SwayServer() { m_process.Terminate(); }
 
 std::map<std::string, std::string> SwayServer::ClientEnvironment() const {
     std::map<std::string, std::string> env{{"WAYLAND_DISPLAY", m_wayland}, {"SWAYSOCK", m_sock}, {"DISPLAY", m_x}};
+    if (const auto asan = WaylandClientAsanOptions()) env["ASAN_OPTIONS"] = *asan;
+    return env;
+}
+
+std::optional<std::string> WaylandClientAsanOptions() {
     // Qt's Wayland plugin never destroys the compositor globals it binds,
     // which the leak checker's suppressions name by Qt's library. Its fast
     // unwinder stops inside libwayland-client (built without frame
-    // pointers) and never sees Qt, so programs on this compositor unwind
+    // pointers) and never sees Qt, so programs on a test compositor unwind
     // fully: a Wayland object of our own left behind still fails the run.
-    if (const char* asan = std::getenv("ASAN_OPTIONS"); asan != nullptr && *asan != '\0')
-        env["ASAN_OPTIONS"] = std::string(asan) + ":fast_unwind_on_malloc=0";
-    return env;
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    if (asan == nullptr || *asan == '\0') return std::nullopt;
+    return std::string(asan) + ":fast_unwind_on_malloc=0";
 }
 
 int SwayServer::Swaymsg(const std::vector<std::string>& args, std::string* output) const {

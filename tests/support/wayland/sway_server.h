@@ -94,4 +94,8 @@ private:
     int m_outputsMade = 0;
 };
 
+// ASAN_OPTIONS for a program the tests run on a Wayland compositor under
+// the sanitizers (see ClientEnvironment); nothing outside them.
+[[nodiscard]] std::optional<std::string> WaylandClientAsanOptions();
+
 }  // namespace brev::test

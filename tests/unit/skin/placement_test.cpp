@@ -195,6 +195,43 @@ TEST_F(PlacementTest, TheHostsScreenChoiceAndAChangeOfMonitor) {
     EXPECT_FALSE(popup.ScreenChanged());
 }
 
+// Where the desktop alone knows the pointer's or the focused window's
+// monitor (Wayland), the agent's popups leave the monitor to it: every
+// layer of theirs follows the user when [Settings] Screen is Pointer or
+// Active, whether placed by a word or at a point beside one; on the primary
+// monitor none does, nor the meters' and the slider's layers, which stand
+// where they were put.
+TEST_F(PlacementTest, TheAgentsLayersFollowTheUserWhenTheScreenIsThePointersOrTheFocusedOnes) {
+    struct Case {
+        ScreenChoice choice;
+        bool follows;
+    };
+    const std::shared_ptr<FakeLayerRecord> mine = rig.layers.created.back();
+    for (const Case c : {Case{ScreenChoice::Primary, false}, Case{ScreenChoice::Pointer, true},
+                         Case{ScreenChoice::Active, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.choice));
+        rig.host.screenChoice = c.choice;
+        popup.PlaceAt("BottomRight", 0, 0);
+        EXPECT_EQ(mine->followsUser, c.follows) << "placed by a word";
+        popup.PlaceAt("TopLeft", 0, 0);
+        popup.MoveWindow(40, 30, 10, 10);
+        EXPECT_EQ(mine->followsUser, c.follows) << "placed at a point";
+        for (const SkinVariant& v : {SkinVariant::Meters(), SkinVariant::Slider()}) {
+            TestPopup other(rig.context, v);
+            ASSERT_TRUE(other.Create());
+            other.PlaceAt("BottomRight", 0, 0);
+            other.MoveWindow(40, 30, 10, 10);
+            EXPECT_FALSE(rig.Layer().followsUser) << "the meters or the slider";
+        }
+    }
+    // A layer made anew (the skin reloaded) is told at once.
+    rig.host.screenChoice = ScreenChoice::Pointer;
+    popup.PlaceAt("BottomRight", 0, 0);
+    popup.DestroyWindow();
+    ASSERT_TRUE(popup.Create());
+    EXPECT_TRUE(rig.Layer().followsUser);
+}
+
 TEST(PanelStripTest, StripBetweenDesktopAndWorkArea) {
     const std::vector<std::pair<RECT, RECT>> cases = {
         {{0, 0, 1024, 728}, {0, 728, 1024, 768}},
