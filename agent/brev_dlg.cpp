@@ -486,21 +486,21 @@ void CBrevDlg::StepVolume(int steps) {
 
 void CBrevDlg::OnHotKey(UINT id, UINT, UINT) {
     switch (static_cast<int>(id)) {
-    case agent::HOTKEY_VOLUP:
+    case HOTKEY_VOLUP:
         StepVolume(1);
         break;
-    case agent::HOTKEY_VOLDN:
+    case HOTKEY_VOLDN:
         StepVolume(-1);
         break;
-    case agent::HOTKEY_MUTE:
+    case HOTKEY_MUTE:
         m_volume.SetMute(m_volume.GetMute() ? FALSE : TRUE);
         break;
-    case agent::HOTKEY_CD1:
-    case agent::HOTKEY_CD2:
-    case agent::HOTKEY_CD3:
-    case agent::HOTKEY_CD4:
-    case agent::HOTKEY_CD5: {
-        const int drive = static_cast<int>((id - agent::HOTKEY_CD1) / 0x10);
+    case HOTKEY_CD1:
+    case HOTKEY_CD2:
+    case HOTKEY_CD3:
+    case HOTKEY_CD4:
+    case HOTKEY_CD5: {
+        const int drive = static_cast<int>((id - HOTKEY_CD1) / 0x10);
         m_app.m_doorFlags[static_cast<std::size_t>(drive)] = !m_app.m_doorFlags[static_cast<std::size_t>(drive)];
         m_app.m_bDoorToggle = !m_app.m_bDoorToggle;
         m_app.m_cdActionKey = settings::CdDriveKey(drive);
@@ -511,16 +511,16 @@ void CBrevDlg::OnHotKey(UINT id, UINT, UINT) {
         }
         break;
     }
-    case agent::HOTKEY_BRIGHTUP:
+    case HOTKEY_BRIGHTUP:
         BrightnessUp();
         break;
-    case agent::HOTKEY_BRIGHTDN:
+    case HOTKEY_BRIGHTDN:
         BrightnessDown();
         break;
-    case agent::HOTKEY_BRIGHTDEF:
+    case HOTKEY_BRIGHTDEF:
         BrightnessDefault();
         break;
-    case agent::HOTKEY_POWERDOWN: {
+    case HOTKEY_POWERDOWN: {
         m_app.PlaySkinSound(skin::kBrightnessFile);
         CUsbMonitor& usb = m_app.m_popups.usbMonitor;
         if (!usb.GetSafeHwnd()) break;

@@ -1,7 +1,8 @@
-// BrevVolCtrl -VU [n] | -VD [n] | -VM | -VUM | -HELP, or --help | --version
+// BrevVolCtrl -VU [n] | -VD [n] | -VM | -VUM | -KEY name | -HELP, or --help | --version
 // Exit status 0 when the command was posted, help was asked for with -HELP,
 // or a level no volume can have was refused; 1 when the agent is not found,
-// the command line is empty (help is shown) or unknown, or the post failed.
+// the command line is empty (help is shown) or unknown, -KEY names no hotkey,
+// or the post failed.
 
 #include <cstdio>
 

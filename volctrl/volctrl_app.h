@@ -21,11 +21,18 @@ inline constexpr const char* kVolCtrlHelpText =
     "-VU  (Increase the Volume 1 Point)\n"
     "-VD  (Decrease the Volume 1 Point)\n"
     "-VM  (Mute the Volume)\n"
-    "-VUM (Un-Mute the Volume)\n\n"
+    "-VUM (Un-Mute the Volume)\n"
+    "-KEY name (Do what the Hotkey of that name does:\n"
+    "      BRIGHTUP, BRIGHTDN, BRIGHTDEF, POWERDOWN,\n"
+    "      CD1, CD2, CD3, CD4, CD5, VOLUP, VOLDN, MUTE)\n\n"
     "example:\n"
     "BrevVolCtrl -VU     <---- Increases the volume 1 Point\n"
     " OR \n"
     "BrevVolCtrl -VU 10   <---- Increases the volume 10 Point";
+
+// What -KEY without a name, or with one no hotkey has, says: the names
+// there are, from the agent's own table.
+std::string KeyNameProblemText(const std::string& name);
 
 class CBrevVolCtrlApp {
 public:

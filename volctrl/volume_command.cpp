@@ -24,6 +24,12 @@ VolumeCommand ParseVolumeCommand(const std::string& commandLine) {
     // result for a number that does not fit.
     const char* rest = line.c_str() + wordEnd;
     while (std::isspace(static_cast<unsigned char>(*rest))) ++rest;
+    // Upper-casing changed no byte count, so the word stands at the same
+    // place in the line as written.
+    const auto at = static_cast<std::size_t>(rest - line.c_str());
+    std::size_t length = 0;
+    while (at + length < line.size() && !std::isspace(static_cast<unsigned char>(line[at + length]))) ++length;
+    cmd.argument = commandLine.substr(at, length);
     char* end = nullptr;
     errno = 0;
     const long long number = std::strtoll(rest, &end, 10);

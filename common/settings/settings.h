@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/messages/hotkey_ids.h"
 #include "platform/win/types.h"
 
 namespace brev {
@@ -185,38 +186,25 @@ inline constexpr char kAltWord[] = "ALT";
 inline constexpr char kShiftWord[] = "SHIFT";
 inline constexpr int kHotkeyDefault = 0;
 
-inline constexpr UINT kHotkeyIdCd1 = 0x10000010;
-inline constexpr UINT kHotkeyIdCd2 = 0x10000020;
-inline constexpr UINT kHotkeyIdCd3 = 0x10000030;
-inline constexpr UINT kHotkeyIdCd4 = 0x10000040;
-inline constexpr UINT kHotkeyIdCd5 = 0x10000050;
-inline constexpr UINT kHotkeyIdVolUp = 0x10000060;
-inline constexpr UINT kHotkeyIdVolDown = 0x10000070;
-inline constexpr UINT kHotkeyIdMute = 0x10000080;
-inline constexpr UINT kHotkeyIdBrightUp = 0x10000090;
-inline constexpr UINT kHotkeyIdBrightDown = 0x10000100;
-inline constexpr UINT kHotkeyIdBrightDefault = 0x10000120;
-inline constexpr UINT kHotkeyIdPowerDown = 0x10000130;
-
 struct HotkeyAction {
     const char* name;          // as the agent spells it
     const char* settingsName;  // as the settings program spells it
-    UINT id;                   // hotkey identifier
+    UINT id;                   // hotkey identifier (common/messages/hotkey_ids.h)
 };
 
 inline constexpr std::array<HotkeyAction, 12> kHotkeyActions = {{
-    {"CD1", "CD1", kHotkeyIdCd1},
-    {"CD2", "CD2", kHotkeyIdCd2},
-    {"CD3", "CD3", kHotkeyIdCd3},
-    {"CD4", "CD4", kHotkeyIdCd4},
-    {"CD5", "CD5", kHotkeyIdCd5},
-    {"VOLUP", "Volup", kHotkeyIdVolUp},
-    {"VOLDN", "Voldn", kHotkeyIdVolDown},
-    {"MUTE", "Mute", kHotkeyIdMute},
-    {"BRIGHTUP", "BRIGHTUP", kHotkeyIdBrightUp},
-    {"BRIGHTDN", "BRIGHTDN", kHotkeyIdBrightDown},
-    {"BRIGHTDEF", "BRIGHTDEF", kHotkeyIdBrightDefault},
-    {"POWERDOWN", "POWERDOWN", kHotkeyIdPowerDown},
+    {"CD1", "CD1", HOTKEY_CD1},
+    {"CD2", "CD2", HOTKEY_CD2},
+    {"CD3", "CD3", HOTKEY_CD3},
+    {"CD4", "CD4", HOTKEY_CD4},
+    {"CD5", "CD5", HOTKEY_CD5},
+    {"VOLUP", "Volup", HOTKEY_VOLUP},
+    {"VOLDN", "Voldn", HOTKEY_VOLDN},
+    {"MUTE", "Mute", HOTKEY_MUTE},
+    {"BRIGHTUP", "BRIGHTUP", HOTKEY_BRIGHTUP},
+    {"BRIGHTDN", "BRIGHTDN", HOTKEY_BRIGHTDN},
+    {"BRIGHTDEF", "BRIGHTDEF", HOTKEY_BRIGHTDEF},
+    {"POWERDOWN", "POWERDOWN", HOTKEY_POWERDOWN},
 }};
 
 // "<action> <word>", e.g. HotkeyKeyName("VOLUP", kHotkeyWord) is "VOLUP HOTKEY".

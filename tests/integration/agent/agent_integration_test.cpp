@@ -208,6 +208,29 @@ TEST_F(AgentIntegrationTest, MutingShowsTheMutePicture) {
     EXPECT_TRUE(WaitFor([&] { return s.pulse.SinkMuted() == std::optional<bool>(false); }));
 }
 
+// The mute hotkey's action by name, with no key set for it: what a desktop
+// shortcut bound to the command does.
+TEST_F(AgentIntegrationTest, VolCtrlKeyMuteTogglesTheMuteAsTheMuteHotkeyDoes) {
+    s.WriteSettings("[Settings]\nSkinName=Nocturne.ini\nPosition=BottomRight\n");
+    ASSERT_TRUE(s.StartAgent());
+    ASSERT_TRUE(GreetingPassed());
+    ASSERT_EQ(s.pulse.SinkMuted(), std::optional<bool>(false));
+    ASSERT_EQ(s.VolCtrl({"-KEY", "Mute"}), 0);
+    EXPECT_TRUE(WaitFor([&] { return s.pulse.SinkMuted() == std::optional<bool>(true); }));
+    EXPECT_TRUE(WaitFor([&] { return Shows("Nocturne/mute.png"); }, std::chrono::seconds(5)))
+        << "the mute picture never stood at the bottom-right corner";
+    ASSERT_EQ(s.VolCtrl({"-key", "MUTE"}), 0);
+    EXPECT_TRUE(WaitFor([&] { return s.pulse.SinkMuted() == std::optional<bool>(false); }));
+    const int before = s.SinkPercent();
+    ASSERT_EQ(s.VolCtrl({"-KEY", "volup"}), 0);
+    EXPECT_TRUE(WaitFor([&] { return s.SinkPercent() == before + 5; })) << before << " became " << s.SinkPercent();
+    // A name of no hotkey changes nothing and fails.
+    std::string out;
+    EXPECT_EQ(s.VolCtrl({"-KEY", "Muet"}, &out), 1);
+    EXPECT_NE(out.find("No hotkey is named \"Muet\""), std::string::npos) << out;
+    EXPECT_EQ(s.pulse.SinkMuted(), std::optional<bool>(false));
+}
+
 TEST_F(AgentIntegrationTest, ASecondAgentLeavesAndTheFirstStays) {
     s.WriteSettings("[Settings]\nSkinName=Nocturne.ini\n");
     ASSERT_TRUE(s.StartAgent());

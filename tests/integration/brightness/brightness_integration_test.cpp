@@ -57,9 +57,10 @@ struct BrightnessIntegrationTest : ::testing::Test {
         return !now.isNull() && now == emptyScreen.copy(x, y, width, height);
     }
 
-    std::string Settings(const char* skin, int recent) const {
+    // With `keys` false no brightness hotkey is set.
+    std::string Settings(const char* skin, int recent, bool keys = true) const {
         return std::string("[Settings]\nSkinName=") + skin + "\nPosition=BottomRight\nShowTime=50\nAlpha=255\nRecentBrightness=" +
-               std::to_string(recent) + "\nBrightTick=5\n" + kHotKeys;
+               std::to_string(recent) + "\nBrightTick=5\n" + (keys ? kHotKeys : "");
     }
 
     void Press(const char* keys) const {
@@ -146,6 +147,25 @@ TEST_F(BrightnessIntegrationTest, TheDownKeyDimsEveryScreenAndThePopupShowsTheNe
     Press("ctrl+shift+F7");
     EXPECT_TRUE(WaitFor([&] { return ScreensHold(RampOf(128), &seen); })) << seen;
     EXPECT_TRUE(Reads(kNocturne, "Brightness 50%", &seen)) << "the popup read" << seen;
+}
+
+// What a desktop shortcut bound to BrevVolCtrl -KEY does, with no key set
+// on the settings pages: the same ramps and popup as the keys above.
+TEST_F(BrightnessIntegrationTest, VolCtrlKeyStepsTheBrightnessAsTheKeyDoes) {
+    s.WriteSettings(Settings("Nocturne.ini", 128, false));
+    ASSERT_TRUE(s.StartAgent()) << ReadFile(s.install.file("brev.log"));
+    ASSERT_TRUE(GreetingPassed("Nocturne/volume_back.png"));
+    std::string seen;
+    ASSERT_TRUE(ScreensHold(RampOf(128), &seen)) << seen;
+    ASSERT_EQ(s.VolCtrl({"-KEY", "brightdn"}), 0);
+    EXPECT_TRUE(WaitFor([&] { return ScreensHold(RampOf(123), &seen); })) << seen;
+    EXPECT_TRUE(Reads(kNocturne, "Brightness 48%", &seen)) << "the popup read" << seen;
+    ASSERT_EQ(s.VolCtrl({"-KEY", "BrightUp"}), 0);
+    ASSERT_EQ(s.VolCtrl({"-KEY", "BRIGHTUP"}), 0);
+    EXPECT_TRUE(WaitFor([&] { return ScreensHold(RampOf(133), &seen); })) << seen;
+    EXPECT_TRUE(Reads(kNocturne, "Brightness 52%", &seen)) << "the popup read" << seen;
+    ASSERT_EQ(s.VolCtrl({"-KEY", "brightdef"}), 0);
+    EXPECT_TRUE(WaitFor([&] { return ScreensHold(RampOf(128), &seen); })) << seen;
 }
 
 TEST_F(BrightnessIntegrationTest, ASkinChangeAndReloadBringTheOtherSkinsBrightnessPopup) {

@@ -160,7 +160,7 @@ TEST_F(InstallTest, TheManualPageSaysWhatHelpSays) {
         ++options;
         EXPECT_NE(manual.find(Squeezed(line)), std::string::npos) << "not in the manual: " << line;
     }
-    EXPECT_EQ(options, 9);
+    EXPECT_EQ(options, 10);
     // Each exit status with its text, its lines joined.
     const auto status = help.find("Exit status:");
     ASSERT_NE(status, std::string::npos);

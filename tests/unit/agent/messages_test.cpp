@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/messages/hotkey_ids.h"
 #include "common/messages/program_messages.h"
 #include "tests/unit/agent/agent_rig.h"
 
@@ -58,6 +59,23 @@ TEST(AgentMessagesTest, VolumeMessagesDriveTheDeviceOnlyWhenPosted) {
     rig.dlg->SendMessage(WM_AGENT_MUTE);
     EXPECT_EQ(rig.endpoint->setScalarCalls.size(), 4u);
     EXPECT_EQ(rig.endpoint->setMuteCalls.size(), 2u);
+}
+
+// BrevVolCtrl -KEY posts what a pressed key brings: the hotkey's id alone,
+// with no key registered for it.
+TEST(AgentMessagesTest, AHotKeyIdPostedFromOutsideActsAsThePressedKey) {
+    AgentRig rig;
+    rig.WriteSkin();
+    rig.WriteSettings("[Settings]\nSkinName=Test.ini\n");
+    ASSERT_TRUE(rig.Start());
+    rig.dlg->PostMessage(WM_HOTKEY, static_cast<WPARAM>(HOTKEY_VOLUP));
+    rig.dlg->PostMessage(WM_HOTKEY, static_cast<WPARAM>(HOTKEY_MUTE));
+    rig.dlg->PostMessage(WM_HOTKEY, static_cast<WPARAM>(HOTKEY_VOLDN));
+    // An id of no hotkey does nothing.
+    rig.dlg->PostMessage(WM_HOTKEY, WPARAM{0x10000110});
+    PumpPostedMessages();
+    EXPECT_EQ(rig.endpoint->setScalarCalls, (std::vector<float>{0.35f, 0.3f})) << "one Volume Increment up, then down";
+    EXPECT_EQ(rig.endpoint->setMuteCalls, (std::vector<BOOL>{TRUE}));
 }
 
 }  // namespace

@@ -42,10 +42,10 @@ TEST(AgentStartTest, StartsWithTrayIconHotkeysPopupsAndTimers) {
 
     // Keys written in either spelling are found; an action without a key
     // registers nothing.
-    EXPECT_EQ(rig.hotkeys.Registered(h, agent::HOTKEY_VOLUP), (FakeHotKeys::Combination{0, 175}));
-    EXPECT_EQ(rig.hotkeys.Registered(h, agent::HOTKEY_VOLDN), (FakeHotKeys::Combination{2, 174}));
-    EXPECT_EQ(rig.hotkeys.Registered(h, agent::HOTKEY_MUTE), (FakeHotKeys::Combination{0, 173}));
-    EXPECT_FALSE(rig.hotkeys.Registered(h, agent::HOTKEY_CD1).has_value());
+    EXPECT_EQ(rig.hotkeys.Registered(h, HOTKEY_VOLUP), (FakeHotKeys::Combination{0, 175}));
+    EXPECT_EQ(rig.hotkeys.Registered(h, HOTKEY_VOLDN), (FakeHotKeys::Combination{2, 174}));
+    EXPECT_EQ(rig.hotkeys.Registered(h, HOTKEY_MUTE), (FakeHotKeys::Combination{0, 173}));
+    EXPECT_FALSE(rig.hotkeys.Registered(h, HOTKEY_CD1).has_value());
 
     AgentPopups& p = rig.app->m_popups;
     EXPECT_NE(p.soundMonitor.GetSafeHwnd(), nullptr);
@@ -188,8 +188,8 @@ TEST(AgentStartTest, AHotkeyTypedWithModifiersIntoTheFieldStillWorks) {
     rig.WriteSettings("[HotKeys]\nMUTE HOTKEY=628\nMUTE MODIFIER=1\nVOLUP HOTKEY=116\nVOLUP MODIFIER=2\n");
     ASSERT_TRUE(rig.Start());
     const HWND h = rig.dlg->GetSafeHwnd();
-    EXPECT_EQ(rig.hotkeys.Registered(h, agent::HOTKEY_MUTE), (FakeHotKeys::Combination{1 | 2, 0x74}));
-    EXPECT_EQ(rig.hotkeys.Registered(h, agent::HOTKEY_VOLUP), (FakeHotKeys::Combination{2, 0x74}));
+    EXPECT_EQ(rig.hotkeys.Registered(h, HOTKEY_MUTE), (FakeHotKeys::Combination{1 | 2, 0x74}));
+    EXPECT_EQ(rig.hotkeys.Registered(h, HOTKEY_VOLUP), (FakeHotKeys::Combination{2, 0x74}));
 }
 
 TEST(AgentReloadTest, PopupsFollowTheSkinsPicturesAtEachReload) {
@@ -222,12 +222,12 @@ TEST(AgentReloadTest, OnlyAPostedReloadReplacesTheHotkeys) {
     rig.WriteSettings("[Settings]\nSkinName=Test.ini\n[Hotkeys]\nVolup hotkey=120\nVolup modifier=3\n");
 
     rig.dlg->SendMessage(WM_AGENT_RELOAD);
-    EXPECT_EQ(rig.hotkeys.Registered(h, agent::HOTKEY_VOLUP), (FakeHotKeys::Combination{0, 175})) << "sent: ignored";
+    EXPECT_EQ(rig.hotkeys.Registered(h, HOTKEY_VOLUP), (FakeHotKeys::Combination{0, 175})) << "sent: ignored";
 
     rig.dlg->PostMessage(WM_AGENT_RELOAD);
     PumpPostedMessages();
-    EXPECT_EQ(rig.hotkeys.Registered(h, agent::HOTKEY_VOLUP), (FakeHotKeys::Combination{3, 120}));
-    EXPECT_FALSE(rig.hotkeys.Registered(h, agent::HOTKEY_VOLDN).has_value()) << "a cleared key is released";
+    EXPECT_EQ(rig.hotkeys.Registered(h, HOTKEY_VOLUP), (FakeHotKeys::Combination{3, 120}));
+    EXPECT_FALSE(rig.hotkeys.Registered(h, HOTKEY_VOLDN).has_value()) << "a cleared key is released";
     EXPECT_FALSE(rig.hotkeys.Press(0, 175)) << "the old combination no longer arrives";
 }
 

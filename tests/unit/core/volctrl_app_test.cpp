@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "common/messages/hotkey_ids.h"
 #include "common/messages/program_messages.h"
 #include "platform/ipc/fake_peer_windows.h"
 #include "volctrl/volctrl_app.h"
@@ -72,7 +73,7 @@ TEST(VolCtrlAppTest, EachCommandLinePostsItsMessageOrNothing) {
 }
 
 TEST(VolCtrlAppTest, WithoutTheAgentEveryLineSaysSoAndFails) {
-    for (const char* line : {"-VU 10", "-HELP", "", "-VM"}) {
+    for (const char* line : {"-VU 10", "-HELP", "", "-VM", "-KEY Mute", "-KEY nonsense"}) {
         FakePeerWindows peers;
         RecordingMessageBox box;
         CBrevVolCtrlApp app(peers, box, "BrevVolCtrl", line);
@@ -83,6 +84,95 @@ TEST(VolCtrlAppTest, WithoutTheAgentEveryLineSaysSoAndFails) {
                   "Couldn't find Brevilune Running in Background!\n\nRun Brev.exe, and then Send Commands...\n\nNow "
                   "Exitting...");
     }
+}
+
+// The tool run once on `line` with the agent's window there.
+struct ToolRun {
+    explicit ToolRun(const std::string& line) {
+        peers.AddWindow("Brev3.0");
+        CBrevVolCtrlApp app(peers, box, "BrevVolCtrl", line);
+        result = app.InitInstance();
+    }
+    FakePeerWindows peers;
+    RecordingMessageBox box;
+    BOOL result = FALSE;
+};
+
+// -KEY posts WM_HOTKEY with the hotkey's id, as a pressed key arrives.
+TEST(VolCtrlAppTest, KeyPostsTheHotKeyOfThatNameInAnyLetterCase) {
+    struct Case {
+        const char* line;
+        int id;
+    };
+    const Case cases[] = {
+        {"-KEY BRIGHTUP", HOTKEY_BRIGHTUP},
+        {"-key brightdn", HOTKEY_BRIGHTDN},
+        {"-Key BrightDef", HOTKEY_BRIGHTDEF},
+        {"-KEY POWERDOWN", HOTKEY_POWERDOWN},
+        {"-KEY cd1", HOTKEY_CD1},
+        {"-KEY Cd3", HOTKEY_CD3},
+        {"-KEY CD5", HOTKEY_CD5},
+        {"-KEY Volup", HOTKEY_VOLUP},
+        {"-KEY Voldn", HOTKEY_VOLDN},
+        {"-KEY Mute", HOTKEY_MUTE},
+        {"  -KEY\tmute  ", HOTKEY_MUTE},
+        // A word after the name is ignored, as after a volume level.
+        {"-KEY MUTE 5", HOTKEY_MUTE},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run(c.line);
+        EXPECT_TRUE(run.result) << '"' << c.line << '"';
+        ASSERT_EQ(run.peers.posts.size(), 1u) << c.line;
+        EXPECT_EQ(run.peers.posts[0].message, WM_HOTKEY) << c.line;
+        EXPECT_EQ(run.peers.posts[0].wParam, static_cast<WPARAM>(c.id)) << c.line;
+        EXPECT_EQ(run.peers.posts[0].lParam, 0) << c.line;
+        EXPECT_TRUE(run.box.shown.empty()) << c.line;
+    }
+    // Every action of the agent's table has its name.
+    for (const HotKeyRow& row : kHotKeyTable) {
+        const ToolRun run(std::string("-KEY ") + row.action);
+        EXPECT_TRUE(run.result) << row.action;
+        ASSERT_EQ(run.peers.posts.size(), 1u) << row.action;
+        EXPECT_EQ(run.peers.posts[0].wParam, static_cast<WPARAM>(row.id)) << row.action;
+    }
+}
+
+TEST(VolCtrlAppTest, KeyWithoutANameOrWithAnUnknownOneSaysWhichNamesThereAreAndFails) {
+    struct Case {
+        const char* line;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"-KEY", "-KEY needs the name of a hotkey."},
+        {"-key   ", "-KEY needs the name of a hotkey."},
+        {"-KEY brightness", "No hotkey is named \"brightness\"."},
+        {"-KEY CD6", "No hotkey is named \"CD6\"."},
+        {"-KEY CD", "No hotkey is named \"CD\"."},
+        {"-KEY MUTED", "No hotkey is named \"MUTED\"."},
+        {"-KEY 5", "No hotkey is named \"5\"."},
+        {"-KEY VOLUP,MUTE", "No hotkey is named \"VOLUP,MUTE\"."},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run(c.line);
+        EXPECT_FALSE(run.result) << '"' << c.line << '"';
+        EXPECT_TRUE(run.peers.posts.empty()) << c.line;
+        ASSERT_EQ(run.box.shown.size(), 1u) << c.line;
+        EXPECT_EQ(run.box.shown[0].caption, "BrevVolCtrl");
+        const std::string& text = run.box.shown[0].text;
+        EXPECT_EQ(text.rfind(c.says, 0), 0u) << text;
+        for (const HotKeyRow& row : kHotKeyTable)
+            EXPECT_NE(text.find(row.action), std::string::npos) << row.action << " missing from: " << text;
+    }
+    EXPECT_EQ(KeyNameProblemText("x"),
+              "No hotkey is named \"x\".\n\nThe names are (in any letter case):\nCD1, CD2, CD3, CD4, CD5, VOLUP, "
+              "VOLDN, MUTE, BRIGHTUP, BRIGHTDN, BRIGHTDEF, POWERDOWN.");
+}
+
+TEST(VolCtrlAppTest, TheHelpBoxNamesEveryHotKey) {
+    const std::string help = kVolCtrlHelpText;
+    EXPECT_NE(help.find("\n-KEY name ("), std::string::npos) << help;
+    for (const HotKeyRow& row : kHotKeyTable)
+        EXPECT_NE(help.find(row.action), std::string::npos) << row.action << " missing from the help box";
 }
 
 TEST(VolCtrlAppTest, AFailedPostMakesTheResultFalse) {

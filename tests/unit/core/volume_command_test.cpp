@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/messages/hotkey_ids.h"
 #include "volctrl/volume_command.h"
 
 namespace brev {
@@ -38,6 +39,46 @@ TEST(VolumeCommandTest, ParsesLikeScanfOfAWordAndANumber) {
         EXPECT_EQ(cmd.switchWord, c.word) << '"' << c.line << '"';
         EXPECT_EQ(cmd.value, c.value) << '"' << c.line << '"';
     }
+}
+
+TEST(VolumeCommandTest, KeepsTheSecondWordAsWritten) {
+    struct Case {
+        const char* line;
+        const char* word;
+        const char* argument;
+    };
+    const Case cases[] = {
+        {"-key Mute", "-KEY", "Mute"},
+        {"-KEY", "-KEY", ""},
+        {"-KEY   ", "-KEY", ""},
+        {"\t-key\tbrightDN\t", "-KEY", "brightDN"},
+        {"-KEY  Volup  extra", "-KEY", "Volup"},
+        {"-VU 10", "-VU", "10"},
+        {"-VU 12abc", "-VU", "12abc"},
+        // Letters beyond ASCII stay as written, byte for byte.
+        {"-KEY Stumm\xC3\xA4", "-KEY", "Stumm\xC3\xA4"},
+    };
+    for (const Case& c : cases) {
+        const VolumeCommand cmd = ParseVolumeCommand(c.line);
+        EXPECT_EQ(cmd.switchWord, c.word) << '"' << c.line << '"';
+        EXPECT_EQ(cmd.argument, c.argument) << '"' << c.line << '"';
+    }
+}
+
+TEST(VolumeCommandTest, HotKeyNamesAreFoundInAnyLetterCaseAndNothingElseIs) {
+    EXPECT_EQ(HotKeyIdByName("BRIGHTUP"), HOTKEY_BRIGHTUP);
+    EXPECT_EQ(HotKeyIdByName("brightdn"), HOTKEY_BRIGHTDN);
+    EXPECT_EQ(HotKeyIdByName("BrightDef"), HOTKEY_BRIGHTDEF);
+    EXPECT_EQ(HotKeyIdByName("powerDown"), HOTKEY_POWERDOWN);
+    EXPECT_EQ(HotKeyIdByName("cd4"), HOTKEY_CD4);
+    EXPECT_EQ(HotKeyIdByName("Volup"), HOTKEY_VOLUP);
+    EXPECT_EQ(HotKeyIdByName("Voldn"), HOTKEY_VOLDN);
+    EXPECT_EQ(HotKeyIdByName("Mute"), HOTKEY_MUTE);
+    for (const char* other : {"", " MUTE", "MUTE ", "MUT", "MUTEX", "CD0", "CD6", "VOL UP", "0x10000080", "268435584",
+                              "BRIGHTUP\n", "M\xC3\x9CTE"})
+        EXPECT_EQ(HotKeyIdByName(other), std::nullopt) << '"' << other << '"';
+    // Every id is told apart by its name.
+    for (const HotKeyRow& row : kHotKeyTable) EXPECT_EQ(HotKeyIdByName(row.action), row.id) << row.action;
 }
 
 TEST(VolumeCommandTest, ANumberThatDoesNotFitAnIntIsNoLevel) {
