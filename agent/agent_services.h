@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "common/brightness/brightness.h"
 #include "common/mixer/desktop_mixer.h"
 #include "common/paths/suite_paths.h"
 #include "platform/audio/backends.h"
@@ -23,7 +24,6 @@ class ITrayIcon;
 class ISoundPlayer;
 class IDeviceEvents;
 class ICdDrives;
-class IGammaService;
 class IPowerStatus;
 class IPowerActions;
 
@@ -40,7 +40,7 @@ struct AgentServices {
     ISoundPlayer& sounds;
     IDeviceEvents& devices;
     ICdDrives& cdDrives;
-    IGammaService& gamma;
+    BrightnessBackends brightness;  // gamma ramps, the panel's backlight, DDC/CI
     IPowerStatus& power;
     IPowerActions& powerActions;  // log-off, shutdown, sleep, monitor off
     std::function<audio::AudioBackends()> makeAudio;

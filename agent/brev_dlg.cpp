@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 
@@ -90,7 +91,7 @@ CBrevDlg::CBrevDlg(CBrevApp& app)
     : CDialog(app.Services().timers),
       m_app(app),
       m_volume(app.Services().makeAudio(), VolumeAPIOptions{}),
-      m_gamma(app.Services().gamma),
+      m_brightness(app.Services().brightness),
       m_bMetersOn(app.m_settings.ReadInt(settings::kSectionSettings, settings::kRunMeters,
                                          settings::agent_default::kRunMeters) != 0) {
     m_app.m_bTrayRefresh = true;
@@ -259,6 +260,11 @@ void CBrevDlg::Reload() {
     m_app.m_nBrightTick = s.ReadInt(kSectionSettings, kBrightTick, agent_default::kBrightTick);
     m_app.m_nDefaultBrightness = s.ReadInt(kSectionSettings, kDefaultBrightness, agent_default::kDefaultBrightness);
     m_nCurrentBrightness = s.ReadInt(kSectionSettings, kRecentBrightness, agent_default::kRecentBrightness);
+    ChooseBrightnessWay();
+    // A panel or monitor may have been changed meanwhile by another
+    // program, or by the desktop's own keys: the next step starts from it.
+    m_brightness.Refresh();
+    AdoptReadBack();
     m_app.m_nAlpha = s.ReadInt(kSectionSettings, kAlpha, agent_default::kAlpha);
     m_app.m_nShowTime = s.ReadInt(kSectionSettings, kShowTime, agent_default::kShowTime);
     m_app.m_nFadeSpeed = s.ReadInt(kSectionSettings, kFadeSpeed, agent_default::kFadeSpeed);
@@ -544,17 +550,39 @@ int WithinBrightnessRange(int brightness) { return std::clamp(brightness, kMinBr
 
 void CBrevDlg::ApplyBrightness(int brightness) {
     m_nCurrentBrightness = WithinBrightnessRange(brightness);
-    // A ramp the display refuses (or no display at all) leaves the screen
-    // as it was; the brightness and its display still move.
-    m_gamma.SetBrightness(static_cast<WORD>(m_nCurrentBrightness));
+    // A ramp the display refuses (or no display at all, or no device) leaves
+    // the screen as it was; the brightness and its display still move.
+    m_brightness.SetBrightness(m_nCurrentBrightness);
     m_app.m_nBrightnessShown = m_nCurrentBrightness;
     FollowChosenScreen();
     m_app.m_popups.brightMonitor.SendMessage(WM_OSD_NOTIFY);
 }
 
+void CBrevDlg::AdoptReadBack() {
+    if (const std::optional<int> level = m_brightness.TakeReadBack()) m_nCurrentBrightness = *level;
+}
+
+void CBrevDlg::ChooseBrightnessWay() {
+    const std::string method = m_app.m_settings.ReadString(settings::kSectionSettings, settings::kBrightnessMethod,
+                                                           settings::agent_default::kBrightnessMethod);
+    // A gamma ramp is what the keys always did: nothing to say about it.
+    if (m_brightness.Choose(ParseBrightnessMethod(method)) == BrightnessWay::Gamma) {
+        m_brightnessSaid.clear();
+        return;
+    }
+    const std::string driven = m_brightness.Describe();
+    if (driven == m_brightnessSaid) return;
+    m_brightnessSaid = driven;
+    if (driven.empty())
+        std::fprintf(stderr, "Brev: the brightness keys find no backlight; monitors that answer over DDC/CI will follow them\n");
+    else
+        std::fprintf(stderr, "Brev: the brightness keys drive %s\n", driven.c_str());
+}
+
 void CBrevDlg::BrightnessUp() {
     m_app.PlaySkinSound(skin::kBrightnessFile);
     if (!m_app.m_popups.brightMonitor.GetSafeHwnd()) return;
+    AdoptReadBack();
     ApplyBrightness(m_nCurrentBrightness + m_app.m_nBrightTick);
 }
 
@@ -562,6 +590,7 @@ void CBrevDlg::BrightnessDown() {
     // Without a brightness display this key does nothing, not even a sound.
     if (!m_app.m_popups.brightMonitor.GetSafeHwnd()) return;
     m_app.PlaySkinSound(skin::kBrightnessFile);
+    AdoptReadBack();
     ApplyBrightness(m_nCurrentBrightness - m_app.m_nBrightTick);
 }
 

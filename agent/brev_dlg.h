@@ -4,9 +4,10 @@
 // reload that binds settings, skin, popups and hotkeys together.
 
 #include <atomic>
+#include <string>
 
 #include "common/audio/volume_api.h"
-#include "common/gamma/gamma_ramp.h"
+#include "common/brightness/brightness.h"
 #include "platform/window/dialog.h"
 
 namespace brev {
@@ -109,12 +110,19 @@ private:
     void BrightnessDown();
     void BrightnessDefault();
     void ApplyBrightness(int brightness);
+    // The brightness the screens have, once a device has read it back (at
+    // the start, after a reload): the next step goes from there.
+    void AdoptReadBack();
+    // The brightness way [Settings] BrightnessMethod takes now, said once
+    // on standard error whenever it is another than before.
+    void ChooseBrightnessWay();
     // The exit command; a start that failed saves no brightness.
     void EndAgent(bool saveBrightness);
 
     CBrevApp& m_app;
     CVolumeAPI m_volume;
-    CGammaRamp m_gamma;
+    CBrightness m_brightness;
+    std::string m_brightnessSaid;  // the last way said on standard error
     bool m_bAudioReady = false;
     bool m_bMetersOn = false;
     int m_nCurrentBrightness = 128;

@@ -14,6 +14,8 @@
 #include "common/version/suite_version.h"
 #include "platform/cdrom/cd_drives.h"
 #include "platform/devices/device_events.h"
+#include "platform/brightness/brightness_backend.h"
+#include "platform/brightness/desktop_session.h"
 #include "platform/gamma/display_gamma.h"
 #include "platform/hotkey/hotkeys.h"
 #include "platform/power/power_actions.h"
@@ -69,12 +71,16 @@ int main(int argc, char** argv) {
     auto devices = brev::CreateUdevDeviceEvents();
     auto cdDrives = brev::CreateSystemCdDrives();
     auto gamma = brev::CreateSystemGamma();
+    auto backlight = brev::CreateLogindBacklight();
+    auto ddc = brev::CreateDdcBrightness();
     auto power = brev::CreateSystemPowerStatus();
     auto powerActions = brev::CreateSystemPowerActions();
 
     brev::AgentServices services{timers,   peers,    messageBox, launcher, workingSet,
                                  *layers,  screen,   *hotkeys,   *tray,    *sounds,
-                                 *devices, *cdDrives, *gamma,   *power,   *powerActions,
+                                 *devices, *cdDrives,
+                                 brev::BrightnessBackends{*gamma, *backlight, *ddc, brev::CurrentDesktopSession()},
+                                 *power,   *powerActions,
                                  [] { return brev::audio::CreateSystemAudioBackends(); },
                                  brev::LocateSuite(folder), brev::ProgramName()};
     brev::CBrevApp app(services);

@@ -70,6 +70,9 @@ inline constexpr char kVolumeIncrement[] = "Volume Increment";
 inline constexpr char kCDAutoTime[] = "CDAutoTime";
 // Which monitor the popups use (Primary, Pointer, Active).
 inline constexpr char kScreen[] = "Screen";
+// How the brightness keys change the brightness: Gamma, Backlight or Auto
+// (common/brightness/brightness_method.h).
+inline constexpr char kBrightnessMethod[] = "BrightnessMethod";
 
 // Values of Position.
 inline constexpr char kPositionTopLeft[] = "TopLeft";
@@ -134,6 +137,7 @@ inline constexpr char kMixerName[] = "";
 inline constexpr int kUseCustomMixer = 0;
 inline constexpr int kVolumeIncrement = 5;
 inline constexpr char kScreen[] = "Primary";
+inline constexpr char kBrightnessMethod[] = "Auto";
 }  // namespace agent_default
 
 // A key the agent reads as on or off: only the value 1 is on, or, where

@@ -14,22 +14,21 @@
 #include <QDBusVariant>
 
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 
 #include "platform/power/display_blanking.h"
 #include "platform/power/power_actions.h"
-#include "platform/power/power_test_guard.h"
+#include "platform/power/logind_bus.h"
 
 namespace brev {
 
 namespace {
 
-const QString kService = QStringLiteral("org.freedesktop.login1");
-const QString kManagerPath = QStringLiteral("/org/freedesktop/login1");
-const QString kManager = QStringLiteral("org.freedesktop.login1.Manager");
-const QString kSession = QStringLiteral("org.freedesktop.login1.Session");
+using logind::kManager;
+using logind::kManagerPath;
+using logind::kService;
+using logind::kSession;
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 
 const char* MethodOf(SystemPowerAction action) {
@@ -126,16 +125,8 @@ private:
 }  // namespace
 
 std::unique_ptr<IPowerActions> CreateSystemPowerActions(const std::string& busAddress) {
-    const char* fromEnvironment = std::getenv("DBUS_SYSTEM_BUS_ADDRESS");
-    const bool forbidden = power::MachineBusForbidden(std::getenv(power::kTestRunMarker),
-                                                      busAddress.empty() ? fromEnvironment : busAddress.c_str());
-    // Under the guard the machine's bus is not even connected to.
-    if (forbidden) return std::make_unique<LogindPowerActions>(QDBusConnection(QStringLiteral("brev-power-none")), true);
-    if (busAddress.empty()) return std::make_unique<LogindPowerActions>(QDBusConnection::systemBus(), false);
-    // A private bus of the caller's choosing, under a name of its own.
-    const QString address = QString::fromStdString(busAddress);
-    return std::make_unique<LogindPowerActions>(
-        QDBusConnection::connectToBus(address, QStringLiteral("brev-power-") + address), false);
+    logind::Bus bus = logind::ConnectBus(busAddress, QStringLiteral("brev-power-"));
+    return std::make_unique<LogindPowerActions>(std::move(bus.connection), bus.forbidden);
 }
 
 }  // namespace brev

@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 """An emulated device tree for the agent: run under umockdev-wrapper as
 
-    udev_testbed.py CONTROL_FOLDER [--cdrom] PROGRAM [ARGS...]
+    udev_testbed.py CONTROL_FOLDER [--cdrom] [--backlight NAME,TYPE,MAX,LEVEL]... PROGRAM [ARGS...]
 
-It builds a umockdev testbed (with an optical drive when asked), starts
+It builds a umockdev testbed (with an optical drive when asked, and a
+panel backlight under /sys/class/backlight/NAME of the given type, maximum
+and level for each --backlight), starts
 PROGRAM as its child and then carries out commands the test writes into
 CONTROL_FOLDER as files "<n>.cmd" (one word each), answering each with
 "<n>.done" (the word, or what the command reports). Words: stick-add, stick-remove, net-add, net-remove,
@@ -40,9 +42,14 @@ from gi.repository import UMockdev  # noqa: E402
 control = sys.argv[1]
 args = sys.argv[2:]
 cdrom = False
-if args and args[0] == '--cdrom':
-    cdrom = True
-    args = args[1:]
+backlights = []
+while args and args[0] in ('--cdrom', '--backlight'):
+    if args[0] == '--cdrom':
+        cdrom = True
+        args = args[1:]
+    else:
+        backlights.append(args[1].split(','))
+        args = args[2:]
 
 tb = UMockdev.Testbed.new()
 devices = {}
@@ -93,6 +100,11 @@ if cdrom:
                        'A: dev=11:0\nA: removable=1\nA: size=0\n')
     door = Door(os.path.join(control, 'door.log'))
     tb.attach_ioctl('/dev/sr0', door)
+
+
+for name, kind, maximum, level in backlights:
+    tb.add_device('backlight', name, None,
+                  ['type', kind, 'max_brightness', maximum, 'brightness', level, 'actual_brightness', level], [])
 
 
 def stick_add():

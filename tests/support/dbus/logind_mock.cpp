@@ -46,6 +46,11 @@ bool LogindMock::AddOwnSession(const std::string& id) {
                  "string:GetSessionByPID", "string:u", "string:o", "string:ret = '" + path + "'"});
 }
 
+bool LogindMock::RecordBrightness(const std::string& id) {
+    return Send({std::string(kPath) + "/session/" + id, "org.freedesktop.DBus.Mock.AddMethod",
+                 "string:org.freedesktop.login1.Session", "string:SetBrightness", "string:ssu", "string:", "string:"});
+}
+
 bool LogindMock::Refuse(const std::string& method, const std::string& inSignature, const std::string& errorName) {
     return Send({kPath, "org.freedesktop.DBus.Mock.AddMethod", std::string("string:") + kManager, "string:" + method,
                  "string:" + inSignature, "string:",

@@ -29,6 +29,9 @@ public:
     // A session `id` of the current user, which GetSessionByPID names for
     // every process.
     bool AddOwnSession(const std::string& id);
+    // The session `id` (AddOwnSession) takes SetBrightness(subsystem, name,
+    // level) and records it, as every call is: CallsOf("SetBrightness").
+    bool RecordBrightness(const std::string& id);
     // `method` of the manager (taking `inSignature`) answers with the D-Bus
     // error `errorName`, as logind does when polkit or an inhibitor says no.
     bool Refuse(const std::string& method, const std::string& inSignature, const std::string& errorName);

@@ -112,6 +112,7 @@ XvfbServer::XvfbServer(int width, int height, XServerKind kind) : m_width(width)
         std::vector<std::string> command{"Xvfb", "-displayfd", std::to_string(writeEnd.fd), "-screen", "0", screen,
                                          "-nolisten", "tcp", "-noreset"};
         if (kind == XServerKind::XvfbWithoutComposite) command.insert(command.end(), {"-extension", "Composite"});
+        if (kind == XServerKind::XvfbWithoutRandr) command.insert(command.end(), {"-extension", "RANDR"});
         m_process = ChildProcess(command);
     }
     writeEnd.Close();

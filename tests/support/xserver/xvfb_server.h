@@ -33,6 +33,8 @@ enum class XServerKind {
     // Xvfb without the Composite extension: no 32-bit visual, so a window
     // keeps no pixels of its own and what another covered must be drawn again.
     XvfbWithoutComposite,
+    // Xvfb without RandR: an X server with no gamma ramps at all.
+    XvfbWithoutRandr,
     DummyXorg,  // Xorg with the dummy driver: one monitor, gamma ramps kept
     // No X server at all: a session whose desktop is a Wayland compositor.
     None,

@@ -37,7 +37,8 @@ AgentRig::AgentRig() {
         return b;
     };
     services = std::make_unique<AgentServices>(AgentServices{clock, peers, boxes, launcher, workingSet, layers, screen,
-                                                             hotkeys, tray, sounds, devices, cdDrives, gamma, power,
+                                                             hotkeys, tray, sounds, devices, cdDrives,
+                                                             BrightnessBackends{gamma, backlight, ddc, session}, power,
                                                              powerActions,
                                                              makeAudio, dir.path(), "Brev",
                                                              [this](const std::string& program) {

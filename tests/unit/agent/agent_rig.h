@@ -14,6 +14,7 @@
 #include "platform/audio/fake_mixer.h"
 #include "platform/cdrom/fake_cd_drives.h"
 #include "platform/devices/fake_device_events.h"
+#include "platform/brightness/fake_brightness.h"
 #include "platform/gamma/fake_gamma.h"
 #include "platform/hotkey/fake_hotkeys.h"
 #include "platform/power/fake_power_actions.h"
@@ -81,6 +82,10 @@ public:
     // The desktop mixers "installed" for the tray's double click.
     std::set<std::string> installed{"pavucontrol"};
     FakeGamma gamma;
+    // No panel backlight and no DDC/CI monitor unless a test gives one.
+    FakeBrightness backlight;
+    FakeBrightness ddc;
+    DesktopSession session = DesktopSession::X11;
     audio::FakeEndpoint* endpoint = nullptr;  // owned by the agent's volume control
     audio::FakeMixer* mixer = nullptr;
     float initialVolume = 0.3f;

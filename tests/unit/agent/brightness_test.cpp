@@ -6,11 +6,13 @@
 
 #include <QImage>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "agent/hotkey_table.h"
 #include "common/gamma/gamma_ramp.h"
+#include "common/messages/program_messages.h"
 #include "tests/unit/agent/agent_rig.h"
 
 namespace brev::test {
@@ -232,6 +234,116 @@ TEST(Brightness, ASkinChangeBringsOrRemovesTheBrightnessDisplay) {
     a.rig.dlg->Reload();
     EXPECT_EQ(a.monitor().GetSafeHwnd(), nullptr);
     EXPECT_EQ(a.monitor().Meter().GetSafeHwnd(), nullptr) << "the meter goes with its background";
+}
+
+// The agent with [Settings] BrightnessMethod: which way each press takes,
+// and where the first step starts from when a device reads its level back.
+struct WayAgent {
+    WayAgent(const std::string& method, std::optional<int> panelLevel, DesktopSession session = DesktopSession::X11,
+             bool ramps = true) {
+        if (panelLevel) rig.backlight = FakeBrightness("the backlight intel_backlight", panelLevel);
+        rig.ddc = FakeBrightness("DDC/CI on Monitor 1", std::nullopt);
+        rig.services->brightness.session = session;
+        rig.gamma.SetAvailable(ramps);
+        rig.WriteSkin();
+        rig.AddBrightnessToSkin();
+        rig.WriteSettings(Settings("RecentBrightness=128\nBrightnessMethod=" + method + "\n"));
+        started = rig.Start() != FALSE;
+        rig.Tick(5000);
+    }
+    void Press(UINT vk) {
+        EXPECT_TRUE(rig.hotkeys.Press(0, vk));
+        PumpPostedMessages();
+    }
+    AgentRig rig;
+    bool started = false;
+};
+
+TEST(Brightness, TheBacklightWayStepsFromThePanelsOwnLevelAndLeavesTheRampsAlone) {
+    WayAgent a("Backlight", 200);
+    ASSERT_TRUE(a.started);
+    EXPECT_EQ(a.rig.dlg->CurrentBrightness(), 200) << "read back at the start";
+    a.Press(kDown);
+    a.Press(kDown);
+    EXPECT_EQ(a.rig.backlight.values, (std::vector<int>{195, 190}));
+    EXPECT_EQ(a.rig.ddc.values, (std::vector<int>{195, 190})) << "the monitors follow the same value";
+    EXPECT_EQ(a.rig.app->m_nBrightnessShown, 190);
+    EXPECT_EQ(a.rig.gamma.SetCount(), 0);
+    a.Press(kDefault);
+    EXPECT_EQ(a.rig.backlight.values.back(), 128);
+    a.Press(kDown);
+    // The exit keeps the brightness the panel has, as it keeps a ramp's.
+    a.rig.dlg->OnExit();
+    EXPECT_EQ(a.rig.app->m_settings.ReadInt("Settings", "RecentBrightness", -1), 123);
+}
+
+TEST(Brightness, AutoTakesTheRampsOnAnX11DesktopWithThemAndTheBacklightElsewhere) {
+    struct Case {
+        const char* name;
+        DesktopSession session;
+        bool ramps;
+        bool backlight;
+    };
+    const Case cases[] = {
+        {"X11 with RandR gamma", DesktopSession::X11, true, false},
+        {"X11 without RandR gamma", DesktopSession::X11, false, true},
+        {"Wayland", DesktopSession::Wayland, true, true},
+        {"no display", DesktopSession::None, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WayAgent a("aUtO", 100, c.session, c.ramps);
+        ASSERT_TRUE(a.started);
+        a.Press(kUp);
+        if (c.backlight) {
+            EXPECT_EQ(a.rig.backlight.values, std::vector<int>{105});
+            EXPECT_EQ(a.rig.gamma.SetCount(), 0);
+        } else {
+            EXPECT_TRUE(a.rig.backlight.values.empty());
+            EXPECT_EQ(a.rig.gamma.Shown(0), BrightnessRamp(133)) << "from the stored 128: a ramp reads nothing back";
+        }
+    }
+}
+
+TEST(Brightness, GammaIsTheRampAsAlwaysWhateverTheDesktopHas) {
+    WayAgent a("Gamma", 200, DesktopSession::Wayland);
+    ASSERT_TRUE(a.started);
+    a.Press(kDown);
+    EXPECT_TRUE(a.rig.backlight.values.empty());
+    EXPECT_EQ(a.rig.backlight.refreshes, 0) << "the panel is not even asked";
+    EXPECT_EQ(a.rig.gamma.Shown(0), BrightnessRamp(123));
+}
+
+TEST(Brightness, AReloadReadsTheDevicesAgainAndALateAnswerIsTakenAtTheNextPress) {
+    WayAgent a("Backlight", std::nullopt);
+    ASSERT_TRUE(a.started);
+    EXPECT_EQ(a.rig.ddc.refreshes, 1);
+    // No panel, and the monitor has not answered yet: the stored value.
+    a.Press(kDown);
+    EXPECT_EQ(a.rig.ddc.values, std::vector<int>{123});
+    // Its answer comes: the next press steps from it, once.
+    a.rig.ddc.readBack = 60;
+    a.Press(kDown);
+    a.Press(kDown);
+    EXPECT_EQ(a.rig.ddc.values, (std::vector<int>{123, 55, 50}));
+    // Another program turns the monitor up; a reload reads it again.
+    a.rig.ddc.readBack = 240;
+    a.rig.dlg->Reload();
+    EXPECT_EQ(a.rig.ddc.refreshes, 2);
+    EXPECT_EQ(a.rig.dlg->CurrentBrightness(), 240);
+    a.Press(kUp);
+    EXPECT_EQ(a.rig.ddc.values.back(), 245);
+}
+
+TEST(Brightness, AReloadTakesANewMethodAtOnce) {
+    WayAgent a("Backlight", 200);
+    ASSERT_TRUE(a.started);
+    a.Press(kDown);
+    a.rig.WriteSettings(Settings("RecentBrightness=150\nBrightnessMethod=Gamma\n"));
+    a.rig.dlg->Reload();
+    a.Press(kDown);
+    EXPECT_EQ(a.rig.backlight.values, std::vector<int>{195});
+    EXPECT_EQ(a.rig.gamma.Shown(0), BrightnessRamp(145)) << "the stored 150, one step down";
 }
 
 }  // namespace
