@@ -50,6 +50,7 @@ WaylandConnection::~WaylandConnection() {
     m_write.reset();
     m_context.reset();
     m_outputs.clear();
+    m_input.reset();
     m_xdgOutputs.reset();
     m_layerShell.reset();
     m_shm.reset();
@@ -78,6 +79,8 @@ void WaylandConnection::Global(void* data, wl_registry* registry, std::uint32_t 
         for (const auto& o : c->m_outputs) c->WatchOutput(*o);
     } else if (is == wl_output_interface.name) {
         c->AddOutput(name, version);
+    } else if (is == wl_seat_interface.name) {
+        c->m_input->AddSeat(registry, name, version);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/layer/wayland_handles.h"
+#include "platform/layer/wayland_input.h"
 #include "platform/win/types.h"
 
 class QObject;
@@ -67,6 +68,8 @@ public:
     [[nodiscard]] wl_shm* shm() const { return m_shm.get(); }
     [[nodiscard]] zwlr_layer_shell_v1* layerShell() const { return m_layerShell.get(); }
     [[nodiscard]] const std::vector<std::unique_ptr<WaylandOutput>>& Outputs() const { return m_outputs; }
+    // The seat's pointer and keys, handed to the layers.
+    [[nodiscard]] WaylandInput& Input() { return *m_input; }
     // The outputs' rectangles, in the order of Outputs().
     [[nodiscard]] std::vector<RECT> OutputRects() const;
 
@@ -95,6 +98,7 @@ private:
     wl::LayerShell m_layerShell;
     wl::XdgOutputManager m_xdgOutputs;
     std::vector<std::unique_ptr<WaylandOutput>> m_outputs;
+    std::unique_ptr<WaylandInput> m_input = std::make_unique<WaylandInput>();
     std::function<void()> m_outputsChanged;
     // The event loop's watch: the context of its connections, and the
     // descriptor read when it can be, written when a flush could not finish.

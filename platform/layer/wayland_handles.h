@@ -28,6 +28,7 @@ inline void Destroy(wl_buffer* p) { wl_buffer_destroy(p); }
 inline void Destroy(wl_surface* p) { wl_surface_destroy(p); }
 inline void Destroy(wl_subsurface* p) { wl_subsurface_destroy(p); }
 inline void Destroy(wl_region* p) { wl_region_destroy(p); }
+inline void Destroy(wl_callback* p) { wl_callback_destroy(p); }
 inline void Destroy(zwlr_layer_surface_v1* p) { zwlr_layer_surface_v1_destroy(p); }
 inline void Destroy(zxdg_output_manager_v1* p) { zxdg_output_manager_v1_destroy(p); }
 inline void Destroy(zxdg_output_v1* p) { zxdg_output_v1_destroy(p); }
@@ -73,6 +74,7 @@ using Buffer = Handle<wl_buffer>;
 using Surface = Handle<wl_surface>;
 using Subsurface = Handle<wl_subsurface>;
 using Region = Handle<wl_region>;
+using Callback = Handle<wl_callback>;
 using LayerSurface = Handle<zwlr_layer_surface_v1>;
 using XdgOutputManager = Handle<zxdg_output_manager_v1>;
 using XdgOutput = Handle<zxdg_output_v1>;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/layer/layer_anchor.h"
 #include "platform/layer/wayland_buffer.h"
 #include "platform/layer/wayland_connection.h"
+#include "platform/layer/wayland_input.h"
 
 namespace brev {
 
@@ -54,7 +56,7 @@ QRegion DrawnPixels(const QImage& picture) {
 
 }  // namespace
 
-class WaylandLayer final : public ILayer {
+class WaylandLayer final : public ILayer, public WaylandInputTarget {
 public:
     WaylandLayer(std::shared_ptr<WaylandConnection> connection, std::shared_ptr<WaylandLayerFactory::Layers> layers,
                  const LayerOptions& options)
@@ -74,8 +76,10 @@ public:
             m_subsurface.reset();
             m_owner->CommitUp();
         }
+        ReleaseKeyboard();
         Unmap();
         m_buffers = {};
+        m_c->Input().Route(m_surface.get(), nullptr);
         m_surface.reset();
         m_c->Flush();
     }
@@ -146,8 +150,57 @@ public:
     void SetMouseHandler(std::function<void(const LayerMouseEvent&)> handler) override { m_mouse = std::move(handler); }
     void SetKeyHandler(std::function<void(const LayerKeyEvent&)> handler) override { m_keys = std::move(handler); }
 
-    BOOL TakeKeyboard() override { return FALSE; }
-    void ReleaseKeyboard() override {}
+    // The keyboard comes to a layer surface the compositor gives it to:
+    // exclusively, for one of the overlay layer, while it asks so. Its
+    // owner's surface asks for an owned layer.
+    BOOL TakeKeyboard() override {
+        WaylandLayer& root = Root();
+        if (!root.m_layerSurface) return FALSE;  // not on the screen
+        // One layer holds the keyboard at a time.
+        auto* holder = static_cast<WaylandLayer*>(m_c->Input().KeyboardHolder());
+        if (holder != nullptr && holder != this) holder->ReleaseKeyboard();
+        m_c->Input().SetKeyboardHolder(this);
+        if (!root.m_keyboardWanted) {
+            root.m_keyboardWanted = true;
+            root.SendKeyboardInteractivity();
+        }
+        return TRUE;
+    }
+
+    void ReleaseKeyboard() override {
+        if (m_c->Input().KeyboardHolder() != this) return;
+        m_c->Input().SetKeyboardHolder(nullptr);
+        WaylandLayer& root = Root();
+        if (!root.m_keyboardWanted) return;
+        root.m_keyboardWanted = false;
+        root.SendKeyboardInteractivity();
+    }
+
+    void PointerEvent(LayerMouseEvent event) override {
+        if (m_input == LayerInput::ClickThrough) return;
+        // The event is at a point of the surface where the compositor had
+        // it when the event came about: a layer being moved is somewhere
+        // else by now. While a button is held the compositor (sway) counts
+        // from where the surface stood at the press, however it moved
+        // since, as a drag of the meters does.
+        if (event.kind == LayerMouseEvent::Press && m_buttonsDown++ == 0) m_pressedAt = ShownAt();
+        const POINT at = m_buttonsDown > 0 ? m_pressedAt : ShownAt();
+        if (event.kind == LayerMouseEvent::Release && m_buttonsDown > 0) --m_buttonsDown;
+        if (event.kind == LayerMouseEvent::Leave || event.kind == LayerMouseEvent::Enter) m_buttonsDown = 0;
+        event.screenX = at.x + event.x;
+        event.screenY = at.y + event.y;
+        // A click gives a window with controls the keys, unless a layer
+        // holds the keyboard for itself (the power countdown).
+        if (event.kind == LayerMouseEvent::Press && m_input == LayerInput::Controls) {
+            auto* holder = static_cast<WaylandLayer*>(m_c->Input().KeyboardHolder());
+            if (holder == nullptr || !holder->Root().m_keyboardWanted) m_c->Input().SetKeyboardHolder(this);
+        }
+        if (m_mouse) m_mouse(event);
+    }
+
+    void KeyPressed(UINT vk) override {
+        if (m_keys) m_keys({vk});
+    }
 
     void Flush() override {
         if (!m_drawn) Update();
@@ -174,8 +227,55 @@ private:
     }
     [[nodiscard]] QSize Size() const { return Showable() ? m_picture.size() : QSize(1, 1); }
 
+    WaylandLayer& Root() { return m_owner ? m_owner->Root() : *this; }
+
+    // Where the compositor shows the layer: the place of its last move the
+    // compositor has taken in (an owned layer: its place in its owner).
+    [[nodiscard]] POINT ShownAt() {
+        if (!m_owner) return m_shownAt;
+        const POINT owner = m_owner->ShownAt();
+        return {owner.x + m_pos.x - m_owner->m_pos.x, owner.y + m_pos.y - m_owner->m_pos.y};
+    }
+
+    // A new place went out with a commit: the compositor has taken it in
+    // once it answers a sync sent after it, since it handles a client's
+    // requests in order and sends every event it made before then first.
+    void AwaitPlace() {
+        wl::Callback sync(wl_display_sync(m_c->display()));
+        static const wl_callback_listener kListener = {[](void* data, wl_callback* done, std::uint32_t) {
+            auto* self = static_cast<WaylandLayer*>(data);
+            while (!self->m_moves.empty()) {
+                auto& [callback, place] = self->m_moves.front();
+                const bool last = callback.get() == done;
+                self->m_shownAt = place;
+                self->m_moves.pop_front();
+                if (last) break;
+            }
+        }};
+        wl_callback_add_listener(sync.get(), &kListener, this);
+        m_moves.emplace_back(std::move(sync), m_pos);
+    }
+
+    // Exclusive while a layer of it holds the keyboard; a window with
+    // controls otherwise gets it when clicked, as an ordinary window does
+    // (on demand, where the compositor knows that); the others never.
+    [[nodiscard]] std::uint32_t KeyboardInteractivity() const {
+        if (m_keyboardWanted) return ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE;
+        if (m_input == LayerInput::Controls && m_layerSurface &&
+            zwlr_layer_surface_v1_get_version(m_layerSurface.get()) >= ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_ON_DEMAND_SINCE_VERSION)
+            return ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_ON_DEMAND;
+        return ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE;
+    }
+
+    void SendKeyboardInteractivity() {
+        if (!m_layerSurface) return;
+        zwlr_layer_surface_v1_set_keyboard_interactivity(m_layerSurface.get(), KeyboardInteractivity());
+        wl_surface_commit(m_surface.get());
+    }
+
     void MakeSurface() {
         m_surface.reset(wl_compositor_create_surface(m_c->compositor()));
+        m_c->Input().Route(m_surface.get(), this);
         SetInputRegion(QRegion());
         if (m_owner && m_c->subcompositor()) {
             m_subsurface.reset(
@@ -196,6 +296,7 @@ private:
         m_owner = nullptr;
         m_subsurface.reset();
         m_buffers = {};
+        m_c->Input().Route(m_surface.get(), nullptr);
         m_surface.reset();
         m_drawn = false;
         m_inputSent = false;
@@ -237,7 +338,8 @@ private:
             MakeLayerSurface(output, anchor, size);
             return;  // drawn once the compositor has configured it
         }
-        if (anchor != m_anchorSent) SendAnchor(anchor);
+        const bool moved = anchor != m_anchorSent;
+        if (moved) SendAnchor(anchor);
         if (size != m_sizeSent) {
             zwlr_layer_surface_v1_set_size(m_layerSurface.get(), static_cast<std::uint32_t>(size.width()),
                                            static_cast<std::uint32_t>(size.height()));
@@ -245,9 +347,11 @@ private:
         }
         if (!m_configured) {
             wl_surface_commit(m_surface.get());
-            return;
+        } else {
+            Draw();
+            if (moved && !m_drawn) wl_surface_commit(m_surface.get());  // the picture waits for a buffer
         }
-        Draw();
+        if (moved) AwaitPlace();
     }
 
     void UpdateOwned() {
@@ -289,10 +393,12 @@ private:
         // Kept clear of the room panels reserve, as a popup keeps clear of
         // the taskbar.
         zwlr_layer_surface_v1_set_exclusive_zone(m_layerSurface.get(), 0);
+        zwlr_layer_surface_v1_set_keyboard_interactivity(m_layerSurface.get(), KeyboardInteractivity());
         SendAnchor(anchor);
         // The first commit carries no picture: the compositor answers it
         // with the configure that lets one be attached.
         wl_surface_commit(m_surface.get());
+        AwaitPlace();
     }
 
     void SendAnchor(const LayerAnchor& a) {
@@ -325,6 +431,11 @@ private:
             m_attached = false;
         }
         m_layerSurface.reset();
+        // Off the screen it holds no keyboard, as an unmapped window holds
+        // no grab; the owner asks again when it wants it.
+        m_keyboardWanted = false;
+        auto* holder = static_cast<WaylandLayer*>(m_c->Input().KeyboardHolder());
+        if (holder != nullptr && &holder->Root() == this) m_c->Input().SetKeyboardHolder(nullptr);
         m_configured = false;
         m_drawn = false;
         m_anchorSent = {};
@@ -406,6 +517,14 @@ private:
     POINT m_pos{0, 0};
     bool m_follows = false;
     int m_mode = kLayerOnTop;
+    bool m_keyboardWanted = false;  // exclusive keyboard interactivity asked for
+    // Places sent and not yet taken in, each with the sync that tells when
+    // it is; and the last one taken in.
+    std::deque<std::pair<wl::Callback, POINT>> m_moves;
+    POINT m_shownAt{0, 0};
+    // Buttons held over it, and where it stood at the first press.
+    int m_buttonsDown = 0;
+    POINT m_pressedAt{0, 0};
     std::function<void(const LayerMouseEvent&)> m_mouse;
     std::function<void(const LayerKeyEvent&)> m_keys;
     // What the compositor was told.

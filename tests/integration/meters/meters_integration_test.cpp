@@ -25,6 +25,7 @@
 #include "common/messages/program_messages.h"
 #include "tests/support/agent/agent_session.h"
 #include "tests/support/process/test_user.h"
+#include "tests/support/wayland/virtual_pointer.h"
 #include "tests/support/xserver/window_geometry.h"
 
 namespace brev::test {
@@ -66,7 +67,11 @@ struct BarWatch {
     }
 };
 
-struct MetersIntegrationTest : ::testing::Test {
+// The meters on a desktop of the test's own: Xvfb, or a headless sway where
+// they are layer-shell surfaces.
+struct MetersFixture : ::testing::Test {
+    MetersFixture() = default;
+    explicit MetersFixture(AgentSession::Sway desktop) : s(desktop) {}
     AgentSession s;
     std::unique_ptr<ChildProcess> meters;
     std::unique_ptr<ChildProcess> player;
@@ -164,6 +169,8 @@ struct MetersIntegrationTest : ::testing::Test {
         return ini.ReadInt(section, key, -1);
     }
 };
+
+struct MetersIntegrationTest : MetersFixture {};
 
 TEST_F(MetersIntegrationTest, ALeftOnlyToneMovesTheLeftMeterAndLeavesTheRightOneSilent) {
     // Both shipped skins: a bar in Meter mode and a column in Frames mode.
@@ -422,6 +429,56 @@ TEST_F(MetersIntegrationTest, WithNoSkinAtAllABoxNamesTheFileAndFoldersAndTheMet
         return !meters->IsRunning();
     }));
     EXPECT_EQ(meters->Wait(std::chrono::seconds(10)), 2);
+}
+
+// On a Wayland desktop with the layer shell the meters are its surfaces:
+// they stand where the settings put them, move with a tone, and a drag
+// with the pointer (a virtual one) moves them and keeps their place.
+struct NativeMetersTest : MetersFixture {
+    NativeMetersTest() : MetersFixture(AgentSession::Sway::Native) {}
+};
+
+TEST_F(NativeMetersTest, ALeftOnlyToneMovesTheLeftMeterAndLeavesTheRightOneSilent) {
+    WriteSettings("");
+    ASSERT_TRUE(StartMeters());
+    ASSERT_TRUE(PlateShows()) << "the plate is not where the settings put it";
+    const QImage silentRight = Meter(kNocturne.right);
+    ASSERT_TRUE(PlayLeftOnlyTone());
+    ExpectLeftMovesAndRightStays(kNocturne, silentRight);
+    s.sway->Screenshot(std::string(BREV_TEST_OUTPUT_DIR) + "/meters-native-tone.png");
+}
+
+TEST_F(NativeMetersTest, ADragWithThePointerMovesTheMetersAndKeepsTheirPlace) {
+    WriteSettings("Lock=1\n");  // the key that lets them move
+    ASSERT_TRUE(StartMeters());
+    ASSERT_TRUE(PlateShows());
+    VirtualPointer pointer(s.sway->WaylandDisplay(), AgentSession::kWidth, AgentSession::kHeight);
+    ASSERT_TRUE(pointer.ready());
+    // Grabbed by the plate's edge, left of the left meter, and moved in steps.
+    int x = kMetersX + 7;
+    int y = kMetersY + 20;
+    ASSERT_TRUE(pointer.MoveTo(x - 1, y));
+    ASSERT_TRUE(pointer.MoveTo(x, y));
+    ASSERT_TRUE(pointer.Press());
+    for (int step = 0; step < 10; ++step) {
+        x += 12;
+        y += 8;
+        ASSERT_TRUE(pointer.MoveTo(x, y));
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    ASSERT_TRUE(pointer.Release());
+    const int movedX = kMetersX + 120;
+    const int movedY = kMetersY + 80;
+    const QImage plate = AgentSession::MeterSkinPicture("Nocturne/back.png");
+    EXPECT_TRUE(WaitFor([&] {
+        return AgentSession::MatchShare(s.ScreenRegion(movedX, movedY, kNocturne.backWidth, kNocturne.backHeight),
+                                        plate) > 0.5;
+    })) << "the plate did not follow the pointer" << ReadFile(s.install.file("meters.log")).substr(0, 20000);
+    s.sway->Screenshot(std::string(BREV_TEST_OUTPUT_DIR) + "/meters-native-dragged.png");
+    EXPECT_TRUE(WaitFor([&] {
+        return MeterSetting("Meter_Settings", "Meter_PosX") == movedX &&
+               MeterSetting("Meter_Settings", "Meter_PosY") == movedY;
+    })) << "kept: " << MeterSetting("Meter_Settings", "Meter_PosX") << "," << MeterSetting("Meter_Settings", "Meter_PosY");
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "common/messages/hotkey_ids.h"
+#include "platform/win/types.h"
 #include "tests/support/agent/agent_session.h"
 #include "tests/support/dbus/logind_mock.h"
 
@@ -56,6 +58,14 @@ private:
     xcb_connection_t* m_c;
 };
 
+// The power actions logind was asked for, in order.
+std::vector<std::string> ActionCallsOf(const LogindMock& logind) {
+    std::vector<std::string> calls;
+    for (const std::string& method : kLogindActions)
+        for (const std::string& call : logind.CallsOf(method)) calls.push_back(call);
+    return calls;
+}
+
 struct PowerIntegrationTest : ::testing::Test {
     AgentSession s;
     LogindMock logind;
@@ -94,12 +104,7 @@ struct PowerIntegrationTest : ::testing::Test {
         const double power = Share("Nocturne/power_back.png");
         return power > 0.6 && power > Share("Nocturne/device_back.png") + 0.02;
     }
-    std::vector<std::string> ActionCalls() const {
-        std::vector<std::string> calls;
-        for (const std::string& method : kLogindActions)
-            for (const std::string& call : logind.CallsOf(method)) calls.push_back(call);
-        return calls;
-    }
+    std::vector<std::string> ActionCalls() const { return ActionCallsOf(logind); }
     void EscapeCancels();
     static void SaveShot(const QImage& image, const char* name) {
         image.save(QString::fromStdString(std::string(BREV_TEST_OUTPUT_FOLDER) + "/" + name));
@@ -182,6 +187,54 @@ TEST_F(PowerIntegrationTest, TurnOffMonitorBlanksTheScreenHalfASecondAfterTheCou
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_TRUE(ActionCalls().empty());
     EXPECT_TRUE(s.agent->IsRunning());
+}
+
+// On a Wayland desktop with the layer shell there are no X key grabs: the
+// power key's message is posted to the agent as its hotkey would, and the
+// countdown takes the keyboard from the compositor (exclusive keyboard
+// interactivity), so Escape, typed by a virtual keyboard, cancels it.
+TEST(NativePowerTest, TheCountdownTakesTheKeyboardAndEscapeCancelsIt) {
+    AgentSession s(AgentSession::Sway::Native);
+    ASSERT_TRUE(s.Ready()) << "sway or the sound server did not start";
+    LogindMock logind;
+    ASSERT_TRUE(logind.Start()) << "dbusmock's logind did not start";
+    s.systemBus = logind.Address();
+    const QImage empty = s.BottomRight(kBackWidth, kBackHeight);
+    constexpr int kIdle = 6;
+    s.WriteSettings("[Settings]\nSkinName=Nocturne.ini\nPosition=BottomRight\nNotifyPower=1\nAction=Restart PC\n"
+                    "IDLE Timer=" + std::to_string(kIdle) + "\n");
+    ASSERT_TRUE(s.StartAgent()) << ReadFile(s.install.file("brev.log"));
+    const auto share = [&](const char* picture) {
+        return AgentSession::MatchShare(s.BottomRight(kBackWidth, kBackHeight), AgentSession::SkinPicture(picture));
+    };
+    const auto cornerEmpty = [&] { return s.BottomRight(kBackWidth, kBackHeight) == empty; };
+    ASSERT_TRUE(WaitFor([&] { return share("Nocturne/volume_back.png") > 0.6; }, std::chrono::seconds(10)));
+    ASSERT_TRUE(WaitFor(cornerEmpty, std::chrono::seconds(15)));
+    const auto countdown = [&] {
+        const double power = share("Nocturne/power_back.png");
+        return power > 0.6 && power > share("Nocturne/device_back.png") + 0.02;
+    };
+    const auto pressed = Clock::now();
+    ASSERT_TRUE(s.PostToAgent(WM_HOTKEY, HOTKEY_POWERDOWN));
+    ASSERT_TRUE(WaitFor(countdown, std::chrono::seconds(5))) << "no countdown";
+    s.sway->Screenshot(std::string(BREV_TEST_OUTPUT_FOLDER) + "/native-power-countdown.png");
+    // wtype's keyboard exists while it runs and reaches the countdown once
+    // the agent has heard of it: Escape comes a moment after the keyboard,
+    // and goes again until the countdown has gone.
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            s.sway->Run({"wtype", "-s", "300", "-k", "Escape"});
+            return WaitFor([&] { return !countdown(); }, std::chrono::milliseconds(300));
+        },
+        std::chrono::seconds(kIdle - 1)))
+        << "Escape did not reach the countdown";
+    std::this_thread::sleep_until(pressed + std::chrono::seconds(kIdle + 2));
+    EXPECT_TRUE(ActionCallsOf(logind).empty()) << "asked for: " << ActionCallsOf(logind).front();
+    EXPECT_TRUE(WaitFor(cornerEmpty, std::chrono::seconds(10))) << "the popup did not go";
+    // Nothing of the cancelled count is left over: a second one runs to its
+    // action.
+    ASSERT_TRUE(s.PostToAgent(WM_HOTKEY, HOTKEY_POWERDOWN));
+    EXPECT_TRUE(WaitFor([&] { return !logind.CallsOf("Reboot").empty(); }, std::chrono::seconds(15)));
 }
 
 }  // namespace

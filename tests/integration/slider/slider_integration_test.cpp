@@ -16,6 +16,7 @@
 #include <QImage>
 
 #include "tests/support/agent/agent_session.h"
+#include "tests/support/wayland/virtual_pointer.h"
 
 namespace brev::test {
 namespace {
@@ -204,6 +205,48 @@ TEST_F(SliderIntegrationTest, WithNoSkinAtAllABoxSaysSoAndItEndsWithTwo) {
         << Log();
     EXPECT_TRUE(boxSeen) << "no box; " << Log();
     EXPECT_EQ(slider->Wait(std::chrono::seconds(10)), 2) << Log();
+}
+
+// On a Wayland desktop with the layer shell, where no program can ask
+// where the pointer is, the slider opens at the corner of the panel's usual
+// place (the monitor's bottom-right corner here); a drag with the pointer
+// (a virtual one) sets the volume, and once the pointer has left it fades
+// and exits with 0.
+TEST(NativeSliderTest, OpensAtTheCornerADragSetsTheVolumeAndItExitsAfterThePointerLeaves) {
+    AgentSession s(AgentSession::Sway::Native);
+    ASSERT_TRUE(s.Ready()) << "sway or the sound server did not start";
+    s.WriteSettings("[Settings]\nSkinName=Nocturne.ini\n");
+    ASSERT_EQ(s.pulse.Pactl({"set-sink-volume", s.pulse.SinkName(), "30%"}), 0);
+    VirtualPointer pointer(s.sway->WaylandDisplay(), AgentSession::kWidth, AgentSession::kHeight);
+    ASSERT_TRUE(pointer.ready());
+    ASSERT_TRUE(pointer.MoveTo(10, 10));
+    const int left = AgentSession::kWidth - kBackWidth;
+    const int top = AgentSession::kHeight - kBackHeight;
+    const auto thumbX = [&](int percent) { return left + kTrackX + kTravelStart + percent * kSpan / 100; };
+    const int thumbY = top + kTrackY + kThumbTop + kThumbSize / 2;
+    ChildProcess slider({s.install.file("BrevVolume")}, s.Environment(), s.install.file("slider.log"));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return AgentSession::MatchShare(s.ScreenRegion(left, top, kBackWidth, kBackHeight),
+                                            AgentSession::SkinPicture("Nocturne/slider_back.png")) > 0.6;
+        },
+        std::chrono::seconds(5)))
+        << "the slider is not in the corner; " << ReadFile(s.install.file("slider.log"));
+    // Onto the thumb at 30 % before the first hold cycle ends, so it stays.
+    ASSERT_TRUE(pointer.MoveTo(thumbX(30), thumbY));
+    ASSERT_TRUE(pointer.Press());
+    for (int percent = 32; percent <= 60; percent += 4) ASSERT_TRUE(pointer.MoveTo(thumbX(percent), thumbY));
+    EXPECT_TRUE(WaitFor([&] { return std::abs(s.SinkPercent() - 60) <= 2; }))
+        << "the sink is at " << s.SinkPercent() << " %";
+    s.sway->Screenshot(std::string(BREV_BINARY_DIR) + "/slider-native.png");
+    ASSERT_TRUE(pointer.Release());
+    // Away from it: the fade at the end of the cycle, then the exit.
+    ASSERT_TRUE(pointer.MoveTo(10, 10));
+    EXPECT_EQ(slider.Wait(std::chrono::seconds(10)), 0) << ReadFile(s.install.file("slider.log"));
+    EXPECT_TRUE(WaitFor([&] {
+        return AgentSession::MatchShare(s.ScreenRegion(left, top, kBackWidth, kBackHeight),
+                                        AgentSession::SkinPicture("Nocturne/slider_back.png")) < 0.2;
+    })) << "the slider stayed on screen after its exit";
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "platform/layer/wayland_layer.h"
 #include "tests/integration/wayland/layer_test_sway.h"
 #include "tests/support/process/child_process.h"
+#include "tests/support/wayland/virtual_pointer.h"
 
 namespace brev::test {
 namespace {
@@ -206,6 +207,120 @@ TEST_F(NativeLayerTest, OnTwoOutputsALayerStandsAtItsCoordinatesOrFollowsTheFocu
         return NativeShownAt(1024 - 60, 768 - 30) == 0x2040C0u && NativeShownAt(cornerX + 10, cornerY + 10) != 0x2040C0u;
     })) << "it did not follow the focus back";
     follower->Push(blue, 0);
+    Settle([] { return true; });
+}
+
+// The keyboard taken comes to the layer (sway gives a surface of the
+// overlay layer asking for it the keyboard exclusively) and goes when it is
+// given back.
+TEST_F(NativeLayerTest, TheKeyboardTakenComesToTheLayerUntilItIsGivenBack) {
+    auto layer = factory->CreateLayer({});
+    layer->Move(kNativeX, kNativeY);
+    std::vector<UINT> keys;
+    layer->SetKeyHandler([&](const LayerKeyEvent& e) { keys.push_back(e.vk); });
+    EXPECT_EQ(layer->TakeKeyboard(), FALSE) << "taken while not on the screen";
+    layer->Push(Solid(200, 80, 0xFF3060C0u), 255);
+    ASSERT_TRUE(Settle([&] { return NativeShownAt(kNativeX + 10, kNativeY + 10) == 0x3060C0u; }));
+    ASSERT_EQ(layer->TakeKeyboard(), TRUE);
+    // wtype's keyboard exists while it runs, and reaches the layer once
+    // this program has heard of it: the loop runs meanwhile, and the keys
+    // go again, a moment apart, until they have come.
+    ChildProcess typing;
+    const std::vector<UINT> typed{0x1B, VK_LEFT, 'A'};
+    EXPECT_TRUE(Settle([&] {
+        if (!typing.started() || !typing.IsRunning())
+            typing = SharedSway()->Spawn({"wtype", "-s", "150", "-k", "Escape", "-k", "Left", "-k", "a"});
+        return keys.size() >= 3 && std::vector<UINT>(keys.end() - 3, keys.end()) == typed;
+    })) << "the keys did not come: " << keys.size();
+    typing.Wait();
+    layer->ReleaseKeyboard();
+    Settle([] { return true; });
+    keys.clear();
+    // The same keys typed with the loop running do not come any more.
+    typing = SharedSway()->Spawn({"wtype", "-s", "150", "-k", "Escape", "-k", "Left", "-k", "a"});
+    Settle([&] { return !typing.IsRunning(); });
+    Settle([] { return true; });
+    EXPECT_TRUE(keys.empty()) << "keys still came after the keyboard was given back";
+    layer->Push(Solid(200, 80, 0xFF3060C0u), 0);
+    Settle([] { return true; });
+}
+
+// A pointer of the test's own over the layout sway has now.
+std::unique_ptr<VirtualPointer> PointerOnLayout() {
+    int width = 0;
+    int height = 0;
+    for (const auto& o : SharedSway()->Outputs()) {
+        width = std::max(width, o.x + o.width);
+        height = std::max(height, o.y + o.height);
+    }
+    return std::make_unique<VirtualPointer>(SharedSway()->WaylandDisplay(), width, height);
+}
+
+// The pointer over a layer that takes the mouse: it enters, moves, presses
+// and releases, turns the wheel and leaves, at points of the layer's own
+// and of the screen; a click-through layer lets it pass to what lies
+// below; a layer with controls takes it only over the pixels it draws.
+TEST_F(NativeLayerTest, ThePointerReachesTheLayersThatTakeItWhereTheyTakeIt) {
+    auto pointer = PointerOnLayout();
+    ASSERT_TRUE(pointer->ready()) << "no virtual pointer";
+    ASSERT_TRUE(pointer->MoveTo(5, 5));
+    std::vector<LayerMouseEvent> seen;
+    const auto record = [&seen](const LayerMouseEvent& e) { seen.push_back(e); };
+    LayerOptions mouse;
+    mouse.input = LayerInput::Mouse;
+    auto below = factory->CreateLayer(mouse);
+    below->SetMouseHandler(record);
+    below->Move(kNativeX, kNativeY);
+    below->Push(Solid(200, 80, 0xFF804020u), 255);
+    // Click-through, over the right half of the one below.
+    auto glass = factory->CreateLayer({});
+    std::vector<LayerMouseEvent> glassSeen;
+    glass->SetMouseHandler([&](const LayerMouseEvent& e) { glassSeen.push_back(e); });
+    glass->Move(kNativeX + 100, kNativeY);
+    glass->Push(Solid(100, 80, 0x80204080u), 255);
+    ASSERT_TRUE(Settle([&] { return NativeShownAt(kNativeX + 10, kNativeY + 10) == 0x804020u; }));
+    const auto last = [&](LayerMouseEvent::Kind kind) {
+        return Settle([&] { return !seen.empty() && seen.back().kind == kind; });
+    };
+    ASSERT_TRUE(pointer->MoveTo(kNativeX + 20, kNativeY + 30));
+    EXPECT_TRUE(last(LayerMouseEvent::Enter));
+    ASSERT_TRUE(pointer->MoveTo(kNativeX + 150, kNativeY + 40));  // under the glass
+    ASSERT_TRUE(last(LayerMouseEvent::Move));
+    EXPECT_EQ(seen.back().x, 150);
+    EXPECT_EQ(seen.back().y, 40);
+    EXPECT_EQ(seen.back().screenX, kNativeX + 150);
+    EXPECT_EQ(seen.back().screenY, kNativeY + 40);
+    ASSERT_TRUE(pointer->Press());
+    ASSERT_TRUE(last(LayerMouseEvent::Press));
+    EXPECT_EQ(seen.back().button, 1);
+    ASSERT_TRUE(pointer->Release());
+    ASSERT_TRUE(last(LayerMouseEvent::Release));
+    ASSERT_TRUE(pointer->Wheel(1));
+    ASSERT_TRUE(last(LayerMouseEvent::Wheel));
+    EXPECT_EQ(seen.back().wheel, 120);
+    ASSERT_TRUE(pointer->MoveTo(kNativeX + 250, kNativeY + 40));
+    EXPECT_TRUE(last(LayerMouseEvent::Leave));
+    EXPECT_TRUE(glassSeen.empty()) << "a click-through layer took the pointer";
+
+    // Controls: a picture clear on its left half.
+    LayerOptions controls;
+    controls.input = LayerInput::Controls;
+    auto slider = factory->CreateLayer(controls);
+    std::vector<LayerMouseEvent> sliderSeen;
+    slider->SetMouseHandler([&](const LayerMouseEvent& e) { sliderSeen.push_back(e); });
+    QImage half = Solid(100, 40, 0u);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 50; x < 100; ++x) half.setPixel(x, y, 0xFF20A020u);
+    slider->Move(kNativeX, kNativeY + 200);
+    slider->Push(half, 255);
+    ASSERT_TRUE(Settle([&] { return NativeShownAt(kNativeX + 70, kNativeY + 210) == 0x20A020u; }));
+    ASSERT_TRUE(pointer->MoveTo(kNativeX + 20, kNativeY + 210));  // over its clear half
+    Settle([] { return true; });
+    EXPECT_TRUE(sliderSeen.empty()) << "the clear half took the pointer";
+    ASSERT_TRUE(pointer->MoveTo(kNativeX + 70, kNativeY + 215));
+    EXPECT_TRUE(Settle([&] { return !sliderSeen.empty() && sliderSeen.front().kind == LayerMouseEvent::Enter; }));
+    ASSERT_TRUE(pointer->MoveTo(5, 5));
+    for (auto* l : {below.get(), glass.get(), slider.get()}) l->Push(Solid(1, 1, 0u), 0);
     Settle([] { return true; });
 }
 
