@@ -1,9 +1,9 @@
 #pragma once
 // CBrightnessDlg: the Brightness page: the brightness hotkeys, the step of
-// each press, and the default brightness, shown on the screen while the
-// trackbar moves.
+// each press, the default brightness, shown on the screen while the
+// trackbar moves, and the method the brightness is set by.
 
-#include "common/gamma/gamma_ramp.h"
+#include "common/brightness/brightness.h"
 #include "settings/settings_page.h"
 
 namespace brev {
@@ -21,10 +21,12 @@ private:
     void OnReleased(NMHDR* hdr, LRESULT* result);
     void OnRestoreDefault();
     void OnUpdateHotKeys();
+    // A method chosen is stored, and the trackbar previews through it.
+    void OnMethod();
     // Shows the trackbar's level on the screen and stores it as the default.
     void ApplyAndWrite();
 
-    CGammaRamp m_gamma;
+    CBrightness m_brightness;
 };
 
 }  // namespace brev

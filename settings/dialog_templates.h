@@ -165,6 +165,8 @@ inline constexpr int IDC_BRIGHT_TRACKBAR = 1006;
 inline constexpr int IDC_BRIGHT_RESTORE = 1019;
 inline constexpr int IDC_BRIGHT_TICK = 1020;
 inline constexpr int IDC_BRIGHT_TICK_SPIN = 1021;
+// How the brightness is set: [Settings] BrightnessMethod.
+inline constexpr int IDC_BRIGHT_METHOD = 1105;
 
 inline constexpr ControlTemplate kBrightnessControls[] = {
     {IDC_BRIGHT_HEADING, ControlKind::Label, "Select the Hotkeys to Increase/Decrease the Brightness Level:",
@@ -182,6 +184,8 @@ inline constexpr ControlTemplate kBrightnessControls[] = {
     {-1, ControlKind::Label, "Dimmer", {18, 134, 50, 10}, kCtlNoWrap},
     {-1, ControlKind::CenterLabel, "Default", {121, 134, 50, 10}, kCtlNoWrap},
     {-1, ControlKind::RightLabel, "Brighter", {224, 134, 50, 10}, kCtlNoWrap},
+    {-1, ControlKind::Label, "Method:", {18, 150, 32, 10}, kCtlNoWrap},
+    {IDC_BRIGHT_METHOD, ControlKind::DropDownList, "", {52, 148, 120, 16}},
     {IDC_BRIGHT_RESTORE, ControlKind::PushButton, "Restore Default", {212, 148, 64, 14}},
 };
 inline constexpr DialogTemplate kBrightnessPage{132, "", kPageRect, kBrightnessControls};

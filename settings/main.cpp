@@ -9,6 +9,8 @@
 #include "platform/autostart/autostart.h"
 #include "platform/cdrom/cd_drives.h"
 #include "platform/compositor/compositor.h"
+#include "platform/brightness/brightness_backend.h"
+#include "platform/brightness/desktop_session.h"
 #include "platform/gamma/display_gamma.h"
 #include "platform/hotkey/hotkeys.h"
 #include "platform/ipc/peer_windows.h"
@@ -33,6 +35,9 @@ int main(int argc, char** argv) {
     brev::XdgAutoStart autoStart;
     brev::ProcessLauncher launcher(folder);
     auto gamma = brev::CreateSystemGamma();
+    // Made here, used only when the Brightness page previews that way.
+    auto backlight = brev::CreateLogindBacklight();
+    auto ddc = brev::CreateDdcBrightness();
     auto hotkeys = brev::CreateSystemHotKeys();
 
     const brev::SettingsServices services{timers,
@@ -42,7 +47,7 @@ int main(int argc, char** argv) {
                                           *compositor,
                                           autoStart,
                                           launcher,
-                                          *gamma,
+                                          brev::BrightnessBackends{*gamma, *backlight, *ddc, brev::CurrentDesktopSession()},
                                           hotkeys.get(),
                                           brev::IsOnPath,
                                           brev::LocateSuite(folder),

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/brightness/brightness.h"
 #include "common/mixer/desktop_mixer.h"
 #include "common/paths/suite_paths.h"
 
@@ -13,7 +14,6 @@ namespace brev {
 
 class IAutoStart;
 class ICompositor;
-class IGammaService;
 class IHotKeys;
 class IMessageBox;
 class IPeerWindows;
@@ -29,7 +29,7 @@ struct SettingsServices {
     const ICompositor& compositor;
     IAutoStart& autoStart;
     IProgramLauncher& launcher;
-    IGammaService& gamma;  // the brightness preview
+    BrightnessBackends brightness;  // the brightness preview, by the agent's method
     // Global hotkeys, to tell whether another program holds a combination;
     // none where the desktop has no global hotkeys.
     IHotKeys* hotkeys;

@@ -460,5 +460,56 @@ TEST(BrightnessPage, TheTrackbarPreviewsOnTheScreenAndStoresTheDefault) {
     EXPECT_EQ(dark.Read("DefaultBrightness"), "60");
 }
 
+// The method list shows the agent's reading of [Settings] BrightnessMethod;
+// a choice is stored as the agent reads it, and the trackbar previews
+// through the method chosen: the panel and the monitors, or the ramps.
+TEST(BrightnessPage, TheMethodChosenIsStoredAndTheTrackbarPreviewsThroughIt) {
+    struct Shown {
+        const char* stored;  // nullptr: no key
+        int index;
+    };
+    for (const Shown& c : {Shown{nullptr, 0}, Shown{"gamma", 1}, Shown{"BACKLIGHT", 2}, Shown{"Auto", 0}, Shown{"dim", 0}}) {
+        SettingsRig rig;
+        rig.WriteSettings(std::string("[Settings]\nSkinName=Nocturne.ini\n") +
+                          (c.stored ? std::string("BrightnessMethod=") + c.stored + "\n" : ""));
+        rig.Open();
+        CComboBox methods = rig.ShowPage(2).GetComboBox(IDC_BRIGHT_METHOD);
+        EXPECT_EQ(methods.GetCount(), 3);
+        EXPECT_EQ(methods.GetCurSel(), c.index) << (c.stored ? c.stored : "(none)");
+    }
+
+    SettingsRig rig;
+    rig.backlight = FakeBrightness("the backlight intel_backlight", 200);
+    rig.WriteSettings("[Settings]\nSkinName=Nocturne.ini\n");
+    rig.Open();
+    CSettingsPage& page = rig.ShowPage(2);
+    auto* slider = static_cast<QSlider*>(page.GetDlgItem(IDC_BRIGHT_TRACKBAR));
+    auto* methods = static_cast<QComboBox*>(page.GetDlgItem(IDC_BRIGHT_METHOD));
+    // Auto, with the ramps this desktop has: the ramps.
+    slider->setSliderDown(true);
+    slider->setValue(100);
+    EXPECT_EQ(rig.gamma.Shown(0), BrightnessRamp(100));
+    EXPECT_TRUE(rig.backlight.values.empty());
+    EXPECT_EQ(rig.Read("BrightnessMethod"), "(absent)") << "nothing stored by looking";
+
+    methods->setFocus();
+    QTest::keyClick(methods, Qt::Key_End);
+    EXPECT_EQ(rig.Read("BrightnessMethod"), "Backlight");
+    slider->setValue(60);
+    slider->setSliderDown(false);
+    EXPECT_EQ(rig.backlight.values, (std::vector<int>{60, 60})) << "the drag, then the release";
+    EXPECT_EQ(rig.gamma.Shown(0), BrightnessRamp(100)) << "the ramps stay";
+    Click(page, IDC_BRIGHT_RESTORE);
+    EXPECT_EQ(rig.backlight.values.back(), 128);
+
+    methods->setFocus();
+    QTest::keyClick(methods, Qt::Key_Up);
+    EXPECT_EQ(rig.Read("BrightnessMethod"), "Gamma");
+    slider->setSliderDown(true);
+    slider->setValue(40);
+    EXPECT_EQ(rig.gamma.Shown(0), BrightnessRamp(40));
+    EXPECT_EQ(rig.backlight.values.size(), 3u);
+}
+
 }  // namespace
 }  // namespace brev

@@ -20,6 +20,7 @@
 #include "common/settings/settings.h"
 #include "platform/autostart/autostart.h"
 #include "platform/compositor/compositor.h"
+#include "platform/brightness/fake_brightness.h"
 #include "platform/gamma/fake_gamma.h"
 #include "platform/hotkey/fake_hotkeys.h"
 #include "platform/ipc/fake_peer_windows.h"
@@ -115,6 +116,9 @@ public:
     FakeAutoStart autoStart;
     FakeProgramLauncher launcher;
     FakeGamma gamma;
+    // No panel backlight and no DDC/CI monitor unless a test gives one.
+    FakeBrightness backlight;
+    FakeBrightness ddc;
     FakeHotKeys hotkeys;
     // The optical drives "present".
     std::vector<std::string> opticalDrives;
@@ -127,7 +131,7 @@ public:
                               compositor,
                               autoStart,
                               launcher,
-                              gamma,
+                              BrightnessBackends{gamma, backlight, ddc, DesktopSession::X11},
                               &hotkeys,
                               [this](const std::string& program) { return installed.count(program) != 0; },
                               install.path(),
