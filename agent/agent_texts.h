@@ -47,6 +47,13 @@ inline constexpr char kNoSettingsText[] =
 inline constexpr char kNoMetersText[] =
     "Could not find 'BrevMeters.exe' in installation folder.\nRe-Install or obtain new copy of Brevilune.";
 
+// Standard error, once, where the desktop gives programs no global keys
+// (a Wayland session) and some hotkey is set.
+inline constexpr char kNoGlobalHotKeysText[] =
+    "Brev: this desktop gives programs no global keys, so the hotkeys set in BrevSettings cannot work here: "
+    "bind the keys in the desktop's own keyboard settings to the command BrevVolCtrl -KEY NAME (NAME: VOLUP, "
+    "VOLDN, MUTE, BRIGHTUP, BRIGHTDN, BRIGHTDEF, POWERDOWN, CD1 to CD5; the README shows how)\n";
+
 // The companions' program files on this platform: no extension.
 inline constexpr char kVolumeSliderProgram[] = "/BrevVolume";
 inline constexpr char kSettingsProgram[] = "/BrevSettings";

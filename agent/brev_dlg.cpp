@@ -243,7 +243,11 @@ void CBrevDlg::CreatePopups() {
 void CBrevDlg::Reload() {
     IHotKeys& hotkeys = m_app.Services().hotkeys;
     agent::ReleaseAllHotKeys(hotkeys, GetSafeHwnd());
-    agent::RegisterAllHotKeys(hotkeys, GetSafeHwnd(), m_app.m_settings);
+    const int keysSet = agent::RegisterAllHotKeys(hotkeys, GetSafeHwnd(), m_app.m_settings);
+    if (keysSet > 0 && !hotkeys.Offered() && !m_saidNoHotKeys) {
+        m_saidNoHotKeys = true;
+        std::fputs(agent::kNoGlobalHotKeysText, stderr);
+    }
 
     m_app.LoadSkinFromSettings();
     CreatePopups();

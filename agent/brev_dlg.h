@@ -127,6 +127,7 @@ private:
     bool m_bMetersOn = false;
     int m_nCurrentBrightness = 128;
     bool m_bTrayAdded = false;
+    bool m_saidNoHotKeys = false;  // the desktop takes no global keys: said once
     UINT m_pendingSettingsPage = 0;
     int m_settingsPageLooksLeft = 0;
     bool m_bPeakTimerOn = false;

@@ -7,7 +7,8 @@
 
 namespace brev::agent {
 
-void RegisterAllHotKeys(IHotKeys& hotkeys, HWND owner, const CIni& settings) {
+int RegisterAllHotKeys(IHotKeys& hotkeys, HWND owner, const CIni& settings) {
+    int set = 0;
     for (const HotKeyRow& row : kHotKeyTable) {
         const std::string keyName = settings::HotkeyKeyName(row.action, settings::kHotkeyWord);
         const std::string modName = settings::HotkeyKeyName(row.action, settings::kModifierWord);
@@ -20,8 +21,10 @@ void RegisterAllHotKeys(IHotKeys& hotkeys, HWND owner, const CIni& settings) {
         // low byte and the typed modifiers join the check boxes' ones.
         const UINT key = stored & 0xFF;
         modifiers |= ModifiersFromHotKeyFieldFlags((stored >> 8) & 0xFF);
+        if (key != 0) ++set;
         hotkeys.RegisterHotKey(owner, row.id, modifiers, key);
     }
+    return set;
 }
 
 void ReleaseAllHotKeys(IHotKeys& hotkeys, HWND owner) {

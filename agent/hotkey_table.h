@@ -14,8 +14,9 @@ namespace brev::agent {
 
 // Registers every row from [HotKeys] "<ACTION> HOTKEY" and "<ACTION> MODIFIER"
 // (decimal, default 0). Results are not checked: a combination someone else
-// holds, or a key of 0, simply never arrives.
-void RegisterAllHotKeys(IHotKeys& hotkeys, HWND owner, const CIni& settings);
+// holds, or a key of 0, simply never arrives. Returns how many rows have a
+// key set.
+int RegisterAllHotKeys(IHotKeys& hotkeys, HWND owner, const CIni& settings);
 void ReleaseAllHotKeys(IHotKeys& hotkeys, HWND owner);
 
 }  // namespace brev::agent

@@ -267,6 +267,8 @@ inline constexpr int IDC_SOUND_HEADING = 1053;
 inline constexpr int IDC_VOL_STEP_LABEL = 1054;
 inline constexpr int IDC_MIXER_RUN_LABEL = 1055;
 inline constexpr int IDC_MIXER_CHOSEN = 1110;
+// Shown where the desktop gives programs no global keys.
+inline constexpr int IDC_SOUND_DESKTOP_KEYS = 1114;
 
 inline constexpr ControlTemplate kSoundControls[] = {
     {IDC_SOUND_HEADING, ControlKind::Label, "Select the Hotkeys to Increase/Decrease the Volume Level:", {8, 6, 276, 10},
@@ -275,6 +277,9 @@ inline constexpr ControlTemplate kSoundControls[] = {
     BREV_HOTKEY_ROW("Volume Down:", 62, 36, 70, 1051, 1029, 1030, 1031, 1032, 1112),
     BREV_HOTKEY_ROW("Mute:", 62, 52, 70, 1052, 1033, 1034, 1035, 1036, 1113),
     {IDC_UPDATE_HOTKEYS, ControlKind::PushButton, "Update HotKeys", {201, 68, 58, 14}},
+    {IDC_SOUND_DESKTOP_KEYS, ControlKind::Label,
+     "This desktop takes no keys from programs: bind them in its own\nsettings to BrevVolCtrl -KEY VOLUP, -KEY VOLDN, -KEY MUTE",
+     {8, 66, 190, 18}, kCtlHidden},
     {IDC_VOL_STEP_LABEL, ControlKind::Label, "Level of Volume to Increase and Decrease:", {8, 89, 156, 10}, kCtlNoWrap},
     {IDC_VOL_STEP, ControlKind::Edit, "", {166, 87, 26, 12}},
     {IDC_VOL_STEP_SPIN, ControlKind::UpDown, "", {192, 87, 10, 12}},

@@ -6,6 +6,7 @@
 
 #include "common/mixer/desktop_mixer.h"
 #include "common/settings/settings.h"
+#include "platform/hotkey/hotkeys.h"
 #include "platform/process/program_launcher.h"
 #include "settings/dialog_templates.h"
 #include "settings/hotkey_rows.h"
@@ -47,6 +48,10 @@ BOOL CVolumeDlg::OnInitDialog() {
     SetDlgItemText(IDC_MIXER_NAME, ReadString(keys::kMixerName));
     EnableDlgItem(IDC_MIXER_BROWSE, IsDlgButtonChecked(IDC_CUSTOM_MIXER) == BST_CHECKED ? TRUE : FALSE);
     ShowChosenMixer();
+    // The rows are stored all the same: the agent takes them on a desktop
+    // that has global keys, and the note says what to do on this one.
+    const IHotKeys* hotkeys = m_app.Services().hotkeys;
+    ShowDlgItem(IDC_SOUND_DESKTOP_KEYS, hotkeys && hotkeys->Offered() ? FALSE : TRUE);
     SetPageFont({IDC_SOUND_HEADING, IDC_VOL_STEP_LABEL, IDC_MIXER_RUN_LABEL, IDC_CUSTOM_MIXER, IDC_UPDATE_HOTKEYS});
     return TRUE;
 }

@@ -23,6 +23,7 @@ public:
 
     BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk) override;
     BOOL UnregisterHotKey(HWND hwnd, int id) override;
+    [[nodiscard]] bool Offered() const override { return m_available; }
 
     // Posts WM_HOTKEY for the registration holding this combination; FALSE
     // when none holds it (the press goes to whoever has focus instead).

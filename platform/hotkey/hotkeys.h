@@ -25,6 +25,10 @@ public:
     virtual BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk) = 0;
     // FALSE when the window has nothing registered under `id`.
     virtual BOOL UnregisterHotKey(HWND hwnd, int id) = 0;
+    // False where the desktop gives programs no global hotkeys at all (a
+    // Wayland session, no display): every registration is refused there,
+    // and the desktop's own keyboard settings must bind the keys instead.
+    [[nodiscard]] virtual bool Offered() const { return true; }
 };
 
 // X key grabs on the display named by $DISPLAY; on a Wayland session or with

@@ -43,6 +43,7 @@ class RefusingHotKeys final : public IHotKeys {
 public:
     BOOL RegisterHotKey(HWND, int, UINT, UINT) override { return FALSE; }
     BOOL UnregisterHotKey(HWND, int) override { return FALSE; }
+    [[nodiscard]] bool Offered() const override { return false; }
 };
 
 class X11HotKeys final : public IHotKeys {

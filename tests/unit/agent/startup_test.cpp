@@ -251,5 +251,37 @@ TEST(AgentReloadTest, ASkinChangeBringsThePopupsOfTheNewSkin) {
     EXPECT_EQ(rig.app->m_popups.soundMeter.GetSafeHwnd(), nullptr);
 }
 
+// Where the desktop gives programs no global keys (a Wayland session), the
+// keys set cannot work: the agent says so once and names the command to
+// bind instead; with nothing set, or with keys it can take, it is quiet.
+TEST(AgentStartTest, WithoutGlobalKeysTheAgentSaysOnceToBindThemToTheCommand) {
+    struct Case {
+        bool offered;
+        const char* settings;
+        int lines;
+    };
+    const Case cases[] = {
+        {false, kSettings, 1},
+        {false, "[Settings]\nSkinName=Test.ini\n", 0},
+        {true, kSettings, 0},
+    };
+    for (const Case& c : cases) {
+        AgentRig rig;
+        rig.WriteSkin();
+        rig.WriteSettings(c.settings);
+        rig.hotkeys.SetAvailable(c.offered);
+        ::testing::internal::CaptureStderr();
+        const BOOL started = rig.Start();
+        if (started) rig.dlg->Reload();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(started);
+        int lines = 0;
+        for (std::size_t at = said.find("BrevVolCtrl -KEY NAME"); at != std::string::npos;
+             at = said.find("BrevVolCtrl -KEY NAME", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, c.lines) << "offered " << c.offered << ", settings " << c.settings << ":\n" << said;
+    }
+}
+
 }  // namespace
 }  // namespace brev::test

@@ -511,5 +511,20 @@ TEST(BrightnessPage, TheMethodChosenIsStoredAndTheTrackbarPreviewsThroughIt) {
     EXPECT_EQ(rig.backlight.values.size(), 3u);
 }
 
+// Where the desktop gives programs no global keys, the Sound page says the
+// desktop's own settings must bind them, and to what.
+TEST(SoundPage, WithoutGlobalKeysANoteSaysToBindThemToTheCommand) {
+    for (const bool offered : {true, false}) {
+        SettingsRig rig;
+        rig.hotkeys.SetAvailable(offered);
+        rig.Open();
+        CSettingsPage& page = rig.ShowPage(6);
+        auto* note = page.GetDlgItem(IDC_SOUND_DESKTOP_KEYS);
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->isVisible(), !offered) << "offered " << offered;
+        EXPECT_NE(page.GetDlgItemText(IDC_SOUND_DESKTOP_KEYS).find("BrevVolCtrl -KEY VOLUP"), std::string::npos);
+    }
+}
+
 }  // namespace
 }  // namespace brev
