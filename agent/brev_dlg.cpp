@@ -701,8 +701,12 @@ void CBrevDlg::ShowTrayMenu() {
 }
 
 void CBrevDlg::StartVolumeSlider() {
-    const auto r = m_app.Services().launcher.WinExec(Quoted(m_app.Services().paths.ProgramFolder() + agent::kVolumeSliderProgram),
-                                                     SW_SHOWNORMAL);
+    std::string cmdLine = Quoted(m_app.Services().paths.ProgramFolder() + agent::kVolumeSliderProgram);
+    // Where the desktop said the icon was clicked: the slider opens there
+    // where it cannot read the pointer itself (Wayland).
+    if (const std::optional<POINT> at = m_app.Services().tray.LastClickPoint())
+        cmdLine += " " + std::to_string(at->x) + " " + std::to_string(at->y);
+    const auto r = m_app.Services().launcher.WinExec(cmdLine, SW_SHOWNORMAL);
     if (!Started(r)) m_app.MessageBox(agent::kNoVolumeSliderText, MB_OK);
 }
 

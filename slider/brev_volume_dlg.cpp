@@ -26,7 +26,9 @@ constexpr int kFadeStep = 8;
 POINT CBrevVolumeDlg::PointerNow() const {
     const IScreen& screen = m_app.Services().screen;
     if (const std::optional<POINT> p = screen.PointerPos()) return *p;
-    // Unreadable: where a bottom panel's tray usually is.
+    // Unreadable (Wayland): where the desktop said the tray icon was
+    // clicked, else where a bottom panel's tray usually is.
+    if (const std::optional<POINT>& click = m_app.Services().clickPoint) return *click;
     const RECT work = screen.WorkArea();
     return {work.right, work.bottom};
 }

@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
     brev::QtScreen screen;
     brev::SliderServices services{timers, peers, messageBox, *layers, screen,
                                   [] { return brev::audio::CreateSystemAudioBackends(); },
-                                  brev::LocateSuite(brev::ProgramFolder()), brev::ProgramName()};
+                                  brev::LocateSuite(brev::ProgramFolder()), brev::ProgramName(),
+                                  brev::ClickPointOf(argc, argv)};
     brev::CBrevVolumeApp app(services);
     app.InitInstance();
     return app.ExitCode();

@@ -62,9 +62,11 @@ public:
     BOOL Modify(const TrayIconData& data) override;
     BOOL Delete(HWND hwnd, UINT id) override;
     BOOL ShowMenu(HWND owner, const TrayMenu& menu) override;
+    [[nodiscard]] std::optional<POINT> LastClickPoint() const override { return m_lastClick; }
 
 private:
     using Key = std::pair<HWND, UINT>;
+    std::optional<POINT> m_lastClick;
     struct Entry {
         UINT callbackMessage = 0;
         QIcon icon;
@@ -100,7 +102,8 @@ void DesktopTrayIcon::Apply(Entry& entry, const TrayIconData& data) {
 std::unique_ptr<ITrayFace> DesktopTrayIcon::MakeFace(const Key& key, const Entry& entry) {
     // Looked up at each event: a Delete from inside the owner's handler must
     // not leave the face reporting to a dead entry.
-    TrayFaceEvents events{[this, key](TrayActivation a) { Deliver(key, a); }, [this, key](int d) { Turn(key, d); }};
+    TrayFaceEvents events{[this, key](TrayActivation a) { Deliver(key, a); }, [this, key](int d) { Turn(key, d); },
+                          [this](int x, int y) { m_lastClick = POINT{x, y}; }};
     if (StatusNotifierWatcherRuns()) {
         if (auto face = CreateStatusNotifierFace(events, entry.icon, entry.tip)) return face;
     }

@@ -26,6 +26,9 @@ public:
     BOOL Modify(const TrayIconData& data) override;
     BOOL Delete(HWND hwnd, UINT id) override;
     BOOL ShowMenu(HWND owner, const TrayMenu& menu) override;
+    [[nodiscard]] std::optional<POINT> LastClickPoint() const override { return clickPoint; }
+    // What LastClickPoint answers.
+    std::optional<POINT> clickPoint;
 
     // The user's actions on an icon; FALSE when no such icon is shown.
     BOOL Click(HWND hwnd, UINT id);

@@ -240,6 +240,17 @@ public:
         }
         if (iface != QLatin1String(kItemInterface) && !iface.isEmpty()) return false;
         if (member == QLatin1String("Activate")) {
+            // A host that knows where the icon was clicked says so (one at
+            // 0, 0 may not know).
+            if (args.size() == 2) {
+                const int x = args.at(0).toInt();
+                const int y = args.at(1).toInt();
+                if (x != 0 || y != 0) {
+                    QMetaObject::invokeMethod(this, [this, x, y] {
+                        if (m_events.clickedAt) m_events.clickedAt(x, y);
+                    });
+                }
+            }
             Deliver(Activation());
         } else if (member == QLatin1String("SecondaryActivate")) {
             Deliver(TrayActivation::Middle);

@@ -20,6 +20,8 @@ struct TrayFaceEvents {
     // A vertical wheel turn over the icon, WHEEL_DELTA a notch, positive
     // away from the user; fractions of a notch as the desktop reports them.
     std::function<void(int delta)> wheel;
+    // Where the desktop says a click was, before that click's activate.
+    std::function<void(int x, int y)> clickedAt;
 };
 
 class ITrayFace {

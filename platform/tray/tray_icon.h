@@ -9,6 +9,7 @@
 // the user) or -WHEEL_DELTA in the high word of lParam (TrayWheelDelta).
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,12 @@ public:
     // still open is closed first. FALSE when `owner` is no window or the menu
     // has no items.
     virtual BOOL ShowMenu(HWND owner, const TrayMenu& menu) = 0;
+
+    // Where the desktop said the last click on an icon was, in desktop
+    // coordinates, when it said so (a StatusNotifierItem host passes the
+    // point with Activate; on Wayland nothing else tells a program where
+    // the pointer is). Nothing before a click or when it did not say.
+    [[nodiscard]] virtual std::optional<POINT> LastClickPoint() const = 0;
 };
 
 // The desktop's notification area: a StatusNotifierItem when a

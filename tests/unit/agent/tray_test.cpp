@@ -52,6 +52,18 @@ TEST_F(TrayTest, TheIconFollowsTheVolume) {
     EXPECT_EQ(IconFile(), rig.SkinFolder() + "/Tray/-1.ico") << "no TotalIcons at full volume";
 }
 
+// Where the desktop said the icon was clicked (a StatusNotifierItem host's
+// Activate), the slider is told, for a desktop on which it cannot read the
+// pointer itself.
+TEST_F(TrayTest, TheSliderIsToldWhereTheDesktopSaidTheIconWasClicked) {
+    Start("[Settings]\nSkinName=Test.ini\n");
+    rig.tray.clickPoint = POINT{700, 12};
+    rig.tray.Click(h, 0);
+    PumpPostedMessages();
+    ASSERT_EQ(rig.launcher.started.size(), 1u);
+    EXPECT_EQ(rig.launcher.started[0].cmdLine, "\"" + rig.dir.path() + "/BrevVolume\" 700 12");
+}
+
 TEST_F(TrayTest, ClicksStartTheSliderAndTheMixer) {
     Start("[Settings]\nSkinName=Test.ini\nUse Custom Mixer=1\nMixer Name=pavucontrol --tab=3\n");
     rig.tray.Click(h, 0);

@@ -57,7 +57,7 @@ public:
             return b;
         };
         services = std::make_unique<SliderServices>(
-            SliderServices{clock, peers, boxes, layers, screen, makeAudio, dir.path(), "BrevVolume"});
+            SliderServices{clock, peers, boxes, layers, screen, makeAudio, dir.path(), "BrevVolume", std::nullopt});
     }
     ~VolumeRig() { Stop(); }
 

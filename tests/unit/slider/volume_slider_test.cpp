@@ -65,6 +65,40 @@ TEST(BrevVolumeStart, PlacesTheBackgroundBesideThePointer) {
     EXPECT_EQ(rig.BackLayer().position, (POINT{1020, 680}));
 }
 
+// Where the pointer cannot be read (Wayland) but the desktop said where the
+// tray icon was clicked, the slider opens there as at the pointer; a
+// pointer that can be read still wins.
+TEST(BrevVolumeStart, OpensAtTheTraysClickPointWhereThePointerCannotBeRead) {
+    struct Case {
+        const char* what;
+        std::optional<POINT> pointer;
+        POINT expected;
+    };
+    for (const Case& c : {Case{"pointer unread", std::nullopt, {440, 12}}, Case{"pointer read", POINT{1200, 790}, {940, 710}}}) {
+        SCOPED_TRACE(c.what);
+        VolumeRig rig;
+        rig.WriteSkin(false);
+        rig.screen.SetPointer(c.pointer);
+        rig.services->clickPoint = POINT{700, 12};  // a top panel's tray
+        ASSERT_TRUE(rig.Start());
+        EXPECT_EQ(rig.BackLayer().position, c.expected);
+    }
+}
+
+TEST(BrevVolumeStart, TheClickPointOfItsCommandLine) {
+    const auto point = [](std::vector<const char*> args) {
+        args.insert(args.begin(), "BrevVolume");
+        return ClickPointOf(static_cast<int>(args.size()), args.data());
+    };
+    EXPECT_EQ(point({"700", "12"}), (POINT{700, 12}));
+    EXPECT_EQ(point({"-1280", "40"}), (POINT{-1280, 40}));
+    EXPECT_EQ(point({}), std::nullopt);
+    EXPECT_EQ(point({"700"}), std::nullopt);
+    EXPECT_EQ(point({"700", "12", "3"}), std::nullopt);
+    EXPECT_EQ(point({"7x", "12"}), std::nullopt);
+    EXPECT_EQ(point({"", "12"}), std::nullopt);
+}
+
 TEST(BrevVolumeStart, TitleLayersAndFirstFrame) {
     VolumeRig rig;
     rig.WriteSkin(false);
