@@ -73,3 +73,30 @@ function(brev_bench name)
   brev_warnings(${name})
   brev_line_tables(${name})
 endfunction()
+
+# Client code for Wayland protocol files, written by wayland-scanner at build
+# time into a static library `name`; a source includes
+# "<protocol file name>-client-protocol.h". Generated C: none of our
+# warnings apply to it.
+function(brev_wayland_protocols name)
+  cmake_parse_arguments(ARG "" "" "XML" ${ARGN})
+  pkg_check_modules(BREV_PROTOCOL_WAYLAND REQUIRED IMPORTED_TARGET GLOBAL wayland-client)
+  find_program(BREV_PROTOCOL_SCANNER wayland-scanner REQUIRED)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${name})
+  set(sources)
+  foreach(xml ${ARG_XML})
+    get_filename_component(base ${xml} NAME_WE)
+    add_custom_command(
+      OUTPUT ${dir}/${base}-client-protocol.h ${dir}/${base}-protocol.c
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+      COMMAND ${BREV_PROTOCOL_SCANNER} client-header ${xml} ${dir}/${base}-client-protocol.h
+      COMMAND ${BREV_PROTOCOL_SCANNER} private-code ${xml} ${dir}/${base}-protocol.c
+      DEPENDS ${xml}
+      VERBATIM)
+    list(APPEND sources ${dir}/${base}-client-protocol.h ${dir}/${base}-protocol.c)
+  endforeach()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${dir})
+  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_link_libraries(${name} PUBLIC PkgConfig::BREV_PROTOCOL_WAYLAND)
+endfunction()

@@ -45,10 +45,19 @@ public:
 };
 
 // The ramps of every CRTC of the X display named by $DISPLAY, through RandR
-// 1.2 or later. A Wayland session gives a service that never opens: the
-// compositor owns the screens' ramps there and ignores an X client's.
+// 1.2 or later. On a Wayland session the compositor owns the screens' ramps
+// and ignores an X client's: there the ramps of every output through
+// wlroots' gamma control (sway, Hyprland, ...), which opens nothing where
+// the compositor does not offer it.
 std::unique_ptr<IGammaService> CreateSystemGamma();
 // The same on `display` ("" means $DISPLAY), whatever the session type.
 std::unique_ptr<IGammaService> CreateX11Gamma(const std::string& display);
+// The outputs' ramps through zwlr_gamma_control_manager_v1 on the Wayland
+// display `display` ("" means $WAYLAND_DISPLAY). A ramp stays in force
+// while the device that set it is open; the compositor brings the output's
+// own back when it is closed. Nothing opens where no output takes ramps
+// (the reason is said once per output on standard error); GetRamp always
+// fails: the protocol reads nothing back.
+std::unique_ptr<IGammaService> CreateWlrGamma(const std::string& display);
 
 }  // namespace brev

@@ -169,11 +169,6 @@ private:
     std::string m_display;
 };
 
-class NoGamma final : public IGammaService {
-public:
-    std::unique_ptr<IGammaDevice> Open() override { return nullptr; }
-};
-
 bool IsWaylandSession() {
     const char* type = std::getenv("XDG_SESSION_TYPE");
     if (type && std::string_view(type) == "wayland") return true;
@@ -188,7 +183,7 @@ std::unique_ptr<IGammaService> CreateX11Gamma(const std::string& display) {
 }
 
 std::unique_ptr<IGammaService> CreateSystemGamma() {
-    if (IsWaylandSession()) return std::make_unique<NoGamma>();
+    if (IsWaylandSession()) return CreateWlrGamma({});
     return CreateX11Gamma({});
 }
 
