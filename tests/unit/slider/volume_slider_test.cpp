@@ -86,9 +86,10 @@ TEST(BrevVolumeStart, OpensAtTheTraysClickPointWhereThePointerCannotBeRead) {
 }
 
 TEST(BrevVolumeStart, TheClickPointOfItsCommandLine) {
-    const auto point = [](std::vector<const char*> args) {
-        args.insert(args.begin(), "BrevVolume");
-        return ClickPointOf(static_cast<int>(args.size()), args.data());
+    const auto point = [](std::initializer_list<const char*> args) {
+        std::vector<const char*> argv{"BrevVolume"};
+        argv.insert(argv.end(), args);
+        return ClickPointOf(static_cast<int>(argv.size()), argv.data());
     };
     EXPECT_EQ(point({"700", "12"}), (POINT{700, 12}));
     EXPECT_EQ(point({"-1280", "40"}), (POINT{-1280, 40}));
