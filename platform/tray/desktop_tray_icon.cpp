@@ -2,7 +2,10 @@
 // a StatusNotifierWatcher runs on the session bus (the desktops' own panels,
 // or an extension for them), otherwise an XEmbed icon in the X system tray.
 // When a watcher comes or goes, every icon moves to the other kind. The
-// menu is a QMenu opened at the pointer either way.
+// menu is a QMenu opened at the pointer, except where the panel shows it
+// itself (a StatusNotifierItem on a Wayland session, see MenuOnPanel): there
+// the panel's wish to show it reaches the owner as a right click, and the
+// menu the owner then gives ShowMenu goes to the panel instead.
 //
 // The menu is opened with popup(), not exec(): the owner learns the choice
 // from a posted WM_COMMAND, so there is no reason to run a nested event loop
@@ -81,8 +84,13 @@ private:
     void Rebuild();
     void Deliver(const Key& key, TrayActivation activation);
     void Turn(const Key& key, int delta);
+    void AskForMenu(const Key& key);
 
     const bool m_headless = Headless();
+    const bool m_menuOnPanel =
+        MenuOnPanel(QGuiApplication::platformName(), qEnvironmentVariableIsSet("WAYLAND_DISPLAY"));
+    // Owns the queued ends of menu requests: none runs after the tray is gone.
+    QObject m_context;
     std::map<Key, Entry> m_icons;
     std::unique_ptr<QMenu> m_menu;
     std::unique_ptr<QDBusServiceWatcher> m_watcher;
@@ -102,10 +110,15 @@ void DesktopTrayIcon::Apply(Entry& entry, const TrayIconData& data) {
 std::unique_ptr<ITrayFace> DesktopTrayIcon::MakeFace(const Key& key, const Entry& entry) {
     // Looked up at each event: a Delete from inside the owner's handler must
     // not leave the face reporting to a dead entry.
-    TrayFaceEvents events{[this, key](TrayActivation a) { Deliver(key, a); }, [this, key](int d) { Turn(key, d); },
-                          [this](int x, int y) { m_lastClick = POINT{x, y}; }};
+    TrayFaceEvents events{[this, key](TrayActivation a) { Deliver(key, a); },
+                          [this, key](int d) { Turn(key, d); },
+                          [this](int x, int y) { m_lastClick = POINT{x, y}; },
+                          [this, key] { AskForMenu(key); },
+                          [key](UINT command) {
+                              PostMessage(key.first, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(command), 0), 0);
+                          }};
     if (StatusNotifierWatcherRuns()) {
-        if (auto face = CreateStatusNotifierFace(events, entry.icon, entry.tip)) return face;
+        if (auto face = CreateStatusNotifierFace(events, entry.icon, entry.tip, m_menuOnPanel)) return face;
     }
     return CreateXEmbedFace(events, entry.icon, entry.tip);
 }
@@ -146,6 +159,21 @@ void DesktopTrayIcon::Turn(const Key& key, int delta) {
     }
 }
 
+void DesktopTrayIcon::AskForMenu(const Key& key) {
+    // The owner builds its menu on a right click; the menu it gives in
+    // answer (ShowMenu) goes to the panel. The owner handles the click in
+    // this turn of the queue, so once the turn is over an owner that gave
+    // no menu has none to give, and the panel shows none.
+    Deliver(key, TrayActivation::Context);
+    QMetaObject::invokeMethod(
+        &m_context,
+        [this, key] {
+            const auto it = m_icons.find(key);
+            if (it != m_icons.end() && it->second.face && it->second.face->AwaitsMenu()) it->second.face->AnswerMenu(nullptr);
+        },
+        Qt::QueuedConnection);
+}
+
 BOOL DesktopTrayIcon::Add(const TrayIconData& data) {
     const Key key{data.hWnd, data.uID};
     if (m_icons.contains(key)) return FALSE;
@@ -174,6 +202,14 @@ BOOL DesktopTrayIcon::Delete(HWND hwnd, UINT id) {
 BOOL DesktopTrayIcon::ShowMenu(HWND owner, const TrayMenu& menu) {
     if (!IsWindow(owner) || menu.items.empty()) return FALSE;
     if (m_headless) return TRUE;
+    // Asked for by a panel: it shows the menu itself.
+    bool toPanel = false;
+    for (auto& [key, entry] : m_icons) {
+        if (key.first != owner || !entry.face || !entry.face->AwaitsMenu()) continue;
+        entry.face->AnswerMenu(&menu);
+        toPanel = true;
+    }
+    if (toPanel) return TRUE;
     if (!m_menu) m_menu = std::make_unique<QMenu>();
     m_menu->close();
     m_menu->clear();

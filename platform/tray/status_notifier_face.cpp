@@ -1,9 +1,11 @@
 // The icon as a StatusNotifierItem of our own on the session bus: the
 // properties a host reads (icon pixmaps, tooltip, status), the calls it
 // makes (Activate for a click, SecondaryActivate for the middle button,
-// ContextMenu, Scroll), and the signals that tell it something changed. The
-// item has no exported menu: hosts then ask for the context menu with
-// ContextMenu, and the owner opens its own.
+// ContextMenu, Scroll), and the signals that tell it something changed.
+// Where the panel is to show the menu itself (a Wayland session) the item
+// names a com.canonical.dbusmenu object as its Menu; elsewhere it names
+// none, hosts ask for the context menu with ContextMenu, and the owner opens
+// its own.
 //
 // Served through a QDBusVirtualObject, so the interface is plain code with
 // no generated adaptor.
@@ -28,6 +30,7 @@
 #include <QStyleHints>
 #include <QtEndian>
 
+#include "platform/tray/dbus_menu.h"
 #include "platform/tray/tray_face.h"
 
 namespace brev::sni {
@@ -86,6 +89,7 @@ constexpr char kWatcherService[] = "org.kde.StatusNotifierWatcher";
 constexpr char kWatcherPath[] = "/StatusNotifierWatcher";
 constexpr char kPropertiesInterface[] = "org.freedesktop.DBus.Properties";
 constexpr char kItemPath[] = "/StatusNotifierItem";
+constexpr char kMenuPath[] = "/MenuBar";
 
 constexpr char kIntrospection[] = R"xml(  <interface name="org.kde.StatusNotifierItem">
     <property name="Category" type="s" access="read"/>
@@ -149,13 +153,14 @@ sni::Pixmaps PixmapsOf(const QIcon& icon) {
 
 class StatusNotifierItem final : public QDBusVirtualObject, public ITrayFace {
 public:
-    StatusNotifierItem(TrayFaceEvents events, const QIcon& icon, const QString& tip)
-        : m_events(std::move(events)), m_bus(QDBusConnection::sessionBus()) {
+    StatusNotifierItem(TrayFaceEvents events, const QIcon& icon, const QString& tip, bool menuOnPanel)
+        : m_events(std::move(events)), m_bus(QDBusConnection::sessionBus()), m_menuOnPanel(menuOnPanel) {
         m_pixmaps = PixmapsOf(icon);
         m_tip = tip;
     }
 
     ~StatusNotifierItem() override {
+        m_menu.reset();
         if (!m_path.isEmpty()) m_bus.unregisterObject(m_path);
         if (!m_service.isEmpty()) m_bus.unregisterService(m_service);
     }
@@ -181,6 +186,9 @@ public:
             }
             announce = m_path;
         }
+        // The menu before the watcher hears of the item: a host reads the
+        // Menu property as soon as it does.
+        if (m_menuOnPanel && !ServeMenu()) return false;
         QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kWatcherService),
                                                            QString::fromLatin1(kWatcherPath),
                                                            QString::fromLatin1(kWatcherService),
@@ -206,6 +214,11 @@ public:
             m_tip = tip;
         }
         Emit("NewToolTip");
+    }
+
+    [[nodiscard]] bool AwaitsMenu() const override { return m_menu && m_menu->Awaits(); }
+    void AnswerMenu(const TrayMenu* menu) override {
+        if (m_menu) m_menu->Answer(menu);
     }
 
     QString introspect(const QString&) const override { return QString::fromLatin1(kIntrospection); }
@@ -272,6 +285,26 @@ public:
     }
 
 private:
+    bool ServeMenu() {
+        DBusMenuEvents events{[this] {
+                                  if (m_events.menuWanted) m_events.menuWanted();
+                              },
+                              [this](UINT command) {
+                                  if (m_events.command) m_events.command(command);
+                              }};
+        // The well-known path for the first item's menu, as for the item.
+        static int menus = 0;
+        m_menu = DBusMenu::Register(m_bus, QString::fromLatin1(kMenuPath), events);
+        if (!m_menu) {
+            m_menu = DBusMenu::Register(m_bus, QStringLiteral("%1/%2").arg(QString::fromLatin1(kMenuPath)).arg(++menus),
+                                        events);
+        }
+        if (!m_menu) return false;
+        const std::lock_guard lock(m_mutex);
+        m_menuPath = m_menu->Path();
+        return true;
+    }
+
     // Hosts report every click as Activate: a second one within the
     // desktop's double-click time is the double click.
     TrayActivation Activation() {
@@ -319,7 +352,9 @@ private:
             return QVariant::fromValue(t);
         }
         if (name == QLatin1String("ItemIsMenu")) return false;
-        if (name == QLatin1String("Menu")) return QVariant::fromValue(QDBusObjectPath(QStringLiteral("/NO_DBUSMENU")));
+        if (name == QLatin1String("Menu")) {
+            return QVariant::fromValue(QDBusObjectPath(m_menuPath.isEmpty() ? QStringLiteral("/NO_DBUSMENU") : m_menuPath));
+        }
         return {};
     }
 
@@ -330,8 +365,11 @@ private:
 
     TrayFaceEvents m_events;
     QDBusConnection m_bus;
+    const bool m_menuOnPanel;
     QString m_service;
     QString m_path;
+    std::unique_ptr<DBusMenu> m_menu;
+    QString m_menuPath;
     mutable std::mutex m_mutex;
     sni::Pixmaps m_pixmaps;
     QString m_tip;
@@ -346,9 +384,14 @@ bool StatusNotifierWatcherRuns() {
     return bus.interface()->isServiceRegistered(QString::fromLatin1(kWatcherService)).value();
 }
 
-std::unique_ptr<ITrayFace> CreateStatusNotifierFace(TrayFaceEvents events, const QIcon& icon, const QString& tip) {
+bool MenuOnPanel(const QString& platform, bool waylandDisplay) {
+    return waylandDisplay || platform.startsWith(QLatin1String("wayland"));
+}
+
+std::unique_ptr<ITrayFace> CreateStatusNotifierFace(TrayFaceEvents events, const QIcon& icon, const QString& tip,
+                                                    bool menuOnPanel) {
     RegisterTypes();
-    auto item = std::make_unique<StatusNotifierItem>(std::move(events), icon, tip);
+    auto item = std::make_unique<StatusNotifierItem>(std::move(events), icon, tip, menuOnPanel);
     if (!item->Register()) return nullptr;
     return item;
 }

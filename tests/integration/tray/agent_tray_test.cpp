@@ -15,6 +15,7 @@
 
 #include "tests/support/agent/agent_session.h"
 #include "tests/support/dbus/session_bus.h"
+#include "tests/integration/tray/test_watcher.h"
 #include "tests/support/xserver/tray_window.h"
 
 namespace brev::test {
@@ -104,24 +105,16 @@ TEST_F(AgentTrayTest, InAnXEmbedTrayTheWheelTheMiddleAndTheRightButtonAct) {
 TEST_F(AgentTrayTest, AStatusNotifierHostSeesTheItemAndItsScrollRaisesTheVolume) {
     SessionBus bus;
     ASSERT_TRUE(bus.started()) << "dbus-daemon did not start";
-    const std::string log = s.install.file("watcher.log");
-    ChildProcess watcher({"/usr/bin/python3", BREV_WATCHER_SCRIPT, log}, {{"DBUS_SESSION_BUS_ADDRESS", bus.address()}},
-                         s.install.file("watcher.err"));
-    ASSERT_TRUE(WaitFor([&] { return ReadFile(log).find("ready") != std::string::npos; }))
-        << ReadFile(s.install.file("watcher.err"));
+    const TestWatcher watcher(bus, s.install.path());
+    ASSERT_TRUE(watcher.Ready()) << watcher.Errors();
 
     s.sessionBus = bus.address();
     s.WriteSettings("[Settings]\nSkinName=Nocturne.ini\n");
     ASSERT_TRUE(s.StartAgent()) << ReadFile(s.install.file("brev.log"));
-    std::string name;
-    std::string path;
-    ASSERT_TRUE(WaitFor([&] {
-        std::istringstream lines(ReadFile(log));
-        for (std::string word; lines >> word;) {
-            if (word == "registered") lines >> name >> path;
-        }
-        return !name.empty();
-    })) << "the item never registered";
+    const auto item = watcher.Item();
+    ASSERT_TRUE(item) << "the item never registered";
+    const std::string name = item->first;
+    const std::string path = item->second;
     EXPECT_FALSE(FindIconWindow(s.x.display())) << "an XEmbed icon as well";
 
     const std::map<std::string, std::string> onBus = {{"DBUS_SESSION_BUS_ADDRESS", bus.address()}};

@@ -52,6 +52,10 @@ std::uint32_t Now() {
             .count());
 }
 
+std::uint32_t Code(VirtualPointer::Button button) {
+    return button == VirtualPointer::Button::Right ? BTN_RIGHT : BTN_LEFT;
+}
+
 }  // namespace
 
 VirtualPointer::VirtualPointer(const std::string& display, int width, int height)
@@ -79,16 +83,16 @@ bool VirtualPointer::MoveTo(int x, int y) {
     return wl_display_roundtrip(m_c->display) >= 0;
 }
 
-bool VirtualPointer::Press() {
+bool VirtualPointer::Press(Button button) {
     if (!ready()) return false;
-    zwlr_virtual_pointer_v1_button(m_c->pointer, Now(), BTN_LEFT, WL_POINTER_BUTTON_STATE_PRESSED);
+    zwlr_virtual_pointer_v1_button(m_c->pointer, Now(), Code(button), WL_POINTER_BUTTON_STATE_PRESSED);
     zwlr_virtual_pointer_v1_frame(m_c->pointer);
     return wl_display_roundtrip(m_c->display) >= 0;
 }
 
-bool VirtualPointer::Release() {
+bool VirtualPointer::Release(Button button) {
     if (!ready()) return false;
-    zwlr_virtual_pointer_v1_button(m_c->pointer, Now(), BTN_LEFT, WL_POINTER_BUTTON_STATE_RELEASED);
+    zwlr_virtual_pointer_v1_button(m_c->pointer, Now(), Code(button), WL_POINTER_BUTTON_STATE_RELEASED);
     zwlr_virtual_pointer_v1_frame(m_c->pointer);
     return wl_display_roundtrip(m_c->display) >= 0;
 }

@@ -21,8 +21,9 @@ public:
 
     [[nodiscard]] bool ready() const;
     bool MoveTo(int x, int y);
-    bool Press();    // the left button
-    bool Release();  // the left button
+    enum class Button { Left, Right };
+    bool Press(Button button = Button::Left);
+    bool Release(Button button = Button::Left);
     // Notches of the wheel, positive away from the user.
     bool Wheel(int notches);
 
