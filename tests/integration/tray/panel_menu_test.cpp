@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 
 #include <optional>
+#include <sstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "tests/integration/tray/test_watcher.h"
 #include "tests/support/agent/agent_session.h"
 #include "tests/support/dbus/session_bus.h"
+#include "tests/support/process/temp_dir.h"
 #include "tests/support/wayland/virtual_pointer.h"
 
 namespace brev::test {
@@ -54,6 +57,44 @@ std::vector<PanelItem> ParseLayout(const std::string& text) {
         items.push_back(item);
     }
     return items;
+}
+
+// Where `word` stands in `image`, as OCR reads the words there (dark text on
+// a light menu); nothing when it is not read.
+std::optional<QRect> FindWord(const QImage& image, const std::string& word) {
+    const TempDir dir;
+    const std::string file = dir.file("menu.png");
+    constexpr int kScale = 2;
+    const QImage big = image.scaled(image.size() * kScale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                           .convertToFormat(QImage::Format_Grayscale8);
+    if (!big.save(QString::fromStdString(file))) return std::nullopt;
+    std::string log;
+    if (RunProgram({"tesseract", file, dir.file("words"), "tsv"}, {{"OMP_THREAD_LIMIT", "1"}}, &log) != 0) {
+        return std::nullopt;
+    }
+    // Columns: level page block paragraph line word left top width height confidence text.
+    std::istringstream rows(ReadFile(dir.file("words.tsv")));
+    for (std::string row; std::getline(rows, row);) {
+        std::istringstream cells(row);
+        std::vector<std::string> c;
+        for (std::string cell; std::getline(cells, cell, '\t');) c.push_back(cell);
+        if (c.size() < 12 || c[11] != word) continue;
+        return QRect(std::stoi(c[6]) / kScale, std::stoi(c[7]) / kScale, std::stoi(c[8]) / kScale,
+                     std::stoi(c[9]) / kScale);
+    }
+    return std::nullopt;
+}
+
+// Where two pictures of one region differ; empty where they do not.
+QRect Difference(const QImage& a, const QImage& b) {
+    QRect where;
+    if (a.size() != b.size()) return where;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y)) where |= QRect(x, y, 1, 1);
+        }
+    }
+    return where;
 }
 
 struct PanelMenuTest : ::testing::Test {
@@ -155,10 +196,11 @@ TEST_F(PanelMenuTest, ThePanelReadsTheAgentsMenuAndItsClicksAct) {
     // shape are refused or ignored: nothing changes, and the agent answers on.
     std::string refusal;
     EXPECT_NE(MenuCall("Event", {"4242", "clicked", "<0>", "0"}, &refusal), 0);
-    EXPECT_NE(MenuCall("GetLayout", {"4242", "-1", "[]"}, &refusal), 0);
+    EXPECT_NE(MenuCall("GetLayout", {"--", "4242", "-1", "[]"}, &refusal), 0);
     EXPECT_EQ(MenuCall("Event", {"0", "clicked", "<0>", "0"}), 0);
     for (const PanelItem& i : Layout()) {
-        if (i.separator) EXPECT_EQ(Click(i.id), 0);
+        if (!i.separator) continue;
+        EXPECT_EQ(Click(i.id), 0);
     }
     EXPECT_EQ(MenuCall("Event", {std::to_string(meters->id), "hovered", "<0>", "0"}), 0);
     std::string group;
@@ -182,6 +224,92 @@ TEST_F(PanelMenuTest, ThePanelReadsTheAgentsMenuAndItsClicksAct) {
     ASSERT_TRUE(exit);
     ASSERT_EQ(Click(exit->id), 0);
     EXPECT_TRUE(WaitFor([&] { return !s.agent->IsRunning(); }, std::chrono::seconds(15))) << "the agent did not end";
+}
+
+// A real panel: waybar's tray on the same sway shows the item, and a right
+// click on its icon opens the agent's menu under the pointer, drawn by
+// waybar; a click on an item there acts.
+TEST_F(PanelMenuTest, WaybarOpensTheMenuUnderARightClickOnTheIcon) {
+    if (RunProgram({"sh", "-c", "command -v waybar"}) != 0) GTEST_SKIP() << "waybar is not installed";
+    constexpr int kBar = 30;
+    const std::string config = s.install.file("waybar.json");
+    const std::string style = s.install.file("waybar.css");
+    WriteFile(config, R"({"layer": "top", "position": "top", "height": 30, "modules-right": ["tray"],
+                          "tray": {"icon-size": 22, "spacing": 4}})");
+    WriteFile(style, "* { font-family: DejaVu Sans; font-size: 13px; }\nwindow#waybar { background: #303030; }\n");
+    s.WriteSettings("[Settings]\nSkinName=Nocturne.ini\nRunMeters=0\n");
+    const ChildProcess waybar = s.sway->Spawn({"waybar", "-c", config, "-s", style},
+                                              {{"DBUS_SESSION_BUS_ADDRESS", bus.address()},
+                                               {"XDG_RUNTIME_DIR", s.runtimeDir}},
+                                              s.install.file("waybar.log"));
+    // waybar's tray is the watcher.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            std::string out;
+            RunProgram({"gdbus", "call", "--session", "--dest", "org.freedesktop.DBus", "--object-path",
+                        "/org/freedesktop/DBus", "--method", "org.freedesktop.DBus.NameHasOwner",
+                        "org.kde.StatusNotifierWatcher"},
+                       {{"DBUS_SESSION_BUS_ADDRESS", bus.address()}}, &out);
+            return out.find("true") != std::string::npos;
+        },
+        std::chrono::seconds(20)))
+        << ReadFile(s.install.file("waybar.log"));
+    const auto bar = [&] { return s.ScreenRegion(0, 0, AgentSession::kWidth, kBar); };
+    QImage emptyBar;
+    ASSERT_TRUE(WaitFor([&] {
+        const QImage before = bar();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        emptyBar = bar();
+        return !emptyBar.isNull() && emptyBar == before &&
+               (emptyBar.pixel(AgentSession::kWidth / 2, kBar / 2) & 0xFFFFFFu) == 0x303030u;
+    }, std::chrono::seconds(20))) << "the bar never stood still: " << ReadFile(s.install.file("waybar.log"));
+
+    ASSERT_TRUE(s.StartAgent()) << ReadFile(s.install.file("brev.log"));
+    QRect icon;
+    ASSERT_TRUE(WaitFor([&] { return !(icon = Difference(emptyBar, bar())).isEmpty(); }, std::chrono::seconds(15)))
+        << "the icon never showed in the bar: " << ReadFile(s.install.file("waybar.log"));
+    EXPECT_GT(icon.left(), AgentSession::kWidth / 2) << "the tray stands at the bar's right";
+
+    // The menu opens at the pointer, over the bar and below it.
+    const QRect below(AgentSession::kWidth - 400, 0, 400, 400);
+    const auto belowBar = [&] { return s.ScreenRegion(below.x(), below.y(), below.width(), below.height()); };
+    QImage emptyBelow;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const QImage before = belowBar();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            emptyBelow = belowBar();
+            return !emptyBelow.isNull() && emptyBelow == before;
+        },
+        std::chrono::seconds(20)));
+
+    VirtualPointer pointer(s.sway->WaylandDisplay(), AgentSession::kWidth, AgentSession::kHeight);
+    ASSERT_TRUE(pointer.ready());
+    ASSERT_TRUE(pointer.MoveTo(icon.center().x(), icon.center().y()));
+    ASSERT_TRUE(pointer.Press(VirtualPointer::Button::Right));
+    ASSERT_TRUE(pointer.Release(VirtualPointer::Button::Right));
+    QRect menu;
+    ASSERT_TRUE(WaitFor([&] { return (menu = Difference(emptyBelow, belowBar())).height() > 100; }))
+        << "no menu opened under the icon";
+    // Its items arrive from the agent a moment after the menu opens.
+    std::optional<QRect> meters;
+    const bool read = WaitFor([&] {
+        menu = Difference(emptyBelow, belowBar());
+        return (meters = FindWord(belowBar().copy(menu), "Meters")).has_value();
+    });
+    s.sway->Screenshot(std::string(BREV_TEST_OUTPUT_FOLDER) + "/tray-panel-menu.png");
+    ASSERT_TRUE(read) << "the menu does not read \"Show Brev Meters\"";
+    for (const char* word : {"Skin...", "Configure", "Mixer", "Exit"}) {
+        EXPECT_TRUE(FindWord(belowBar().copy(menu), word)) << word;
+    }
+
+    const QPoint item = below.topLeft() + menu.topLeft() + meters->center();
+    ASSERT_TRUE(pointer.MoveTo(item.x(), item.y()));
+    ASSERT_TRUE(pointer.Press());
+    ASSERT_TRUE(pointer.Release());
+    EXPECT_TRUE(WaitFor([&] { return Settings().find("RunMeters=1") != std::string::npos; })) << Settings();
+    EXPECT_TRUE(WaitFor([&] { return s.FindsWindow(kMetersTitle); }, std::chrono::seconds(15)))
+        << "the meters did not start";
 }
 
 }  // namespace

@@ -3,12 +3,17 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/tray/fake_tray_icon.h"
+#include "platform/tray/panel_menu.h"
 #include "platform/tray/tray_clicks.h"
+#include "platform/tray/tray_face.h"
 #include "platform/tray/tray_icon.h"
 #include "tests/unit/agentplatform/recorder_window.h"
 
@@ -235,6 +240,129 @@ TEST_F(FakeTrayTest, DesktopTrayWithoutANotificationAreaSucceedsQuietly) {
     EXPECT_FALSE(real->Modify(Data()));
     QCoreApplication::processEvents();
     EXPECT_TRUE(owner.Take().empty());
+}
+
+// The menu as the agent builds it, for the panel's side.
+TrayMenu PanelAgentMenu(bool metersOn) {
+    return {{{32782, "Change Skin..."},
+             {32775, "Configure Brev..."},
+             {0, {}, true},
+             {32783, "About Brev..."},
+             {0, {}, true},
+             {32779, "Show Brev Meters", false, true, metersOn},
+             {32780, "Show Mixer", false, false, false},
+             {0, {}, true},
+             {32774, "E&xit Brevilune."}},
+            32782};
+}
+
+TEST(PanelMenuTest, AccessKeysAreWrittenAsDbusmenuWritesThem) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"E&xit Brevilune.", "E_xit Brevilune."},
+        {"&File", "_File"},
+        {"Save && Quit", "Save & Quit"},
+        {"snake_case", "snake__case"},
+        {"&&&x", "&_x"},
+        {"ends with &", "ends with "},
+        {"", ""},
+    };
+    for (const auto& [text, label] : cases) EXPECT_EQ(PanelMenuLabel(text), label) << text;
+}
+
+TEST(PanelMenuTest, ItemsKeepTheirCommandsAsNumbersAndTellWhatTheyShow) {
+    PanelMenu menu;
+    const TrayMenu shown = PanelAgentMenu(true);
+    ASSERT_TRUE(menu.Answer(&shown));
+    // Separators have no command: they are numbered past any command.
+    EXPECT_EQ(menu.Children(), (std::vector<std::int32_t>{32782, 32775, 0x10002, 32783, 0x10004, 32779, 32780, 0x10007,
+                                                          32774}));
+    using P = PanelMenuProperties;
+    const std::pair<std::int32_t, P> cases[] = {
+        {PanelMenu::kRoot, P{{"children-display", std::string("submenu")}}},
+        {32782, P{{"label", std::string("Change Skin...")}}},
+        {0x10002, P{{"type", std::string("separator")}}},
+        {32779, P{{"label", std::string("Show Brev Meters")}, {"toggle-type", std::string("checkmark")}, {"toggle-state", 1}}},
+        {32780, P{{"label", std::string("Show Mixer")}, {"enabled", false}}},
+        {32774, P{{"label", std::string("E_xit Brevilune.")}}},
+        {4242, P{}},
+        {-7, P{}},
+    };
+    for (const auto& [id, props] : cases) EXPECT_EQ(menu.PropertiesOf(id), props) << id;
+}
+
+TEST(PanelMenuTest, OnlyAShownEnabledItemSendsItsCommand) {
+    PanelMenu menu;
+    const TrayMenu shown = PanelAgentMenu(false);
+    ASSERT_TRUE(menu.Answer(&shown));
+    const std::pair<std::int32_t, std::optional<UINT>> cases[] = {
+        {32782, 32782u}, {32779, 32779u}, {32774, 32774u},
+        // The root, separators, a disabled item, numbers never in the menu.
+        {PanelMenu::kRoot, std::nullopt}, {0x10002, std::nullopt}, {32780, std::nullopt}, {4242, std::nullopt},
+        {0x10000, std::nullopt}, {-1, std::nullopt}, {INT32_MIN, std::nullopt},
+    };
+    for (const auto& [id, command] : cases) EXPECT_EQ(menu.CommandFor(id), command) << id;
+    EXPECT_TRUE(menu.Has(PanelMenu::kRoot));
+    EXPECT_FALSE(menu.Has(4242));
+
+    // With no menu (the owner gave none) nothing is clickable.
+    ASSERT_TRUE(menu.Answer(nullptr));
+    EXPECT_TRUE(menu.Children().empty());
+    EXPECT_EQ(menu.CommandFor(32782), std::nullopt);
+}
+
+TEST(PanelMenuTest, TwoItemsWithOneCommandAreTwoItems) {
+    PanelMenu menu;
+    const TrayMenu twice{{{7, "One"}, {7, "Other"}, {0, "No command"}, {70000, "Past 16 bits"}}, 0};
+    ASSERT_TRUE(menu.Answer(&twice));
+    const std::vector<std::int32_t> ids = menu.Children();
+    ASSERT_EQ(ids.size(), 4u);
+    EXPECT_EQ(ids[0], 7);
+    for (std::size_t i = 1; i < ids.size(); ++i) {
+        EXPECT_GT(ids[i], 0xFFFF) << i;
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), ids[i]), 1) << i;
+    }
+    EXPECT_EQ(menu.CommandFor(ids[1]), 7u);
+    EXPECT_EQ(menu.CommandFor(ids[2]), 0u);
+}
+
+TEST(PanelMenuTest, OneAskAtATimeAndANewRevisionOnlyWhenTheMenuChanged) {
+    PanelMenu menu;
+    EXPECT_FALSE(menu.Asking());
+    EXPECT_TRUE(menu.Ask()) << "the owner is asked";
+    EXPECT_FALSE(menu.Ask()) << "already asked: the answer serves both";
+    EXPECT_TRUE(menu.Asking());
+    const TrayMenu off = PanelAgentMenu(false);
+    const TrayMenu on = PanelAgentMenu(true);
+    EXPECT_TRUE(menu.Answer(&off));
+    EXPECT_FALSE(menu.Asking());
+    const std::uint32_t first = menu.Revision();
+    EXPECT_TRUE(menu.Ask());
+    EXPECT_FALSE(menu.Answer(&off)) << "the same menu again";
+    EXPECT_EQ(menu.Revision(), first);
+    EXPECT_TRUE(menu.Answer(&on)) << "an item checked";
+    EXPECT_GT(menu.Revision(), first);
+    EXPECT_TRUE(menu.Answer(nullptr));
+    EXPECT_FALSE(menu.Answer(nullptr));
+}
+
+TEST(PanelMenuTest, ThePanelShowsTheMenuOnAWaylandSessionOnly) {
+    struct Case {
+        const char* platform;
+        bool waylandDisplay;
+        bool onPanel;
+    };
+    const Case cases[] = {
+        {"xcb", false, false},      // an X11 session: the agent's own menu
+        {"xcb", true, true},        // XWayland: an X menu sees neither the pointer nor clicks on the panel
+        {"wayland", true, true},    // natively
+        {"wayland-egl", true, true},
+        {"wayland", false, true},   // a socket named another way
+        {"offscreen", false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MenuOnPanel(QString::fromLatin1(c.platform), c.waylandDisplay), c.onPanel)
+            << c.platform << " " << c.waylandDisplay;
+    }
 }
 
 }  // namespace
