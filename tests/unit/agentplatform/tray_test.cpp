@@ -114,22 +114,24 @@ TEST(TrayWheelTest, TheDeltaTravelsSignedInTheHighWord) {
     EXPECT_EQ(TrayCallbackLParam(WM_LBUTTONDOWN), static_cast<LPARAM>(WM_LBUTTONDOWN));
 }
 
+// The agent's menu where the meters cannot be shown (their item disabled).
+TrayMenu AgentTrayMenu() {
+    return {{{32782, "Change Skin..."},
+             {32775, "Configure Brev..."},
+             {0, {}, true},
+             {32783, "About Brev..."},
+             {0, {}, true},
+             {32779, "Show Brev Meters", false, false, false},
+             {32780, "Show Mixer"},
+             {0, {}, true},
+             {32774, "E&xit Brevilune."}},
+            32782};
+}
+
 class FakeTrayTest : public ::testing::Test {
 protected:
     TrayIconData Data(const std::string& tip = kAgentTip) const {
         return {owner.GetSafeHwnd(), 0, kTrayMessage, {true, {}}, tip};
-    }
-    static TrayMenu AgentMenu() {
-        return {{{32782, "Change Skin..."},
-                 {32775, "Configure Brev..."},
-                 {0, {}, true},
-                 {32783, "About Brev..."},
-                 {0, {}, true},
-                 {32779, "Show Brev Meters", false, false, false},
-                 {32780, "Show Mixer"},
-                 {0, {}, true},
-                 {32774, "E&xit Brevilune."}},
-                32782};
     }
 
     ManualClock clock;
@@ -195,7 +197,7 @@ TEST_F(FakeTrayTest, NoIconNoEvents) {
 }
 
 TEST_F(FakeTrayTest, MenuChoicesComeBackAsPostedCommands) {
-    ASSERT_TRUE(tray.ShowMenu(owner.GetSafeHwnd(), AgentMenu()));
+    ASSERT_TRUE(tray.ShowMenu(owner.GetSafeHwnd(), AgentTrayMenu()));
     EXPECT_EQ(tray.OpenMenu()->defaultItem, 32782u);
     struct Choice {
         UINT id;
@@ -214,7 +216,7 @@ TEST_F(FakeTrayTest, MenuChoicesComeBackAsPostedCommands) {
 }
 
 TEST_F(FakeTrayTest, MenuNeedsAnOwnerAndItems) {
-    EXPECT_FALSE(tray.ShowMenu(nullptr, AgentMenu()));
+    EXPECT_FALSE(tray.ShowMenu(nullptr, AgentTrayMenu()));
     EXPECT_FALSE(tray.ShowMenu(owner.GetSafeHwnd(), TrayMenu{}));
     tray.DismissMenu();
     EXPECT_FALSE(tray.ChooseMenuItem(32774));
@@ -233,8 +235,8 @@ TEST_F(FakeTrayTest, DesktopTrayWithoutANotificationAreaSucceedsQuietly) {
     TrayIconData missingFile = Data();
     missingFile.icon = {false, "/nonexistent/icon-55.ico"};
     EXPECT_TRUE(real->Modify(missingFile));
-    EXPECT_TRUE(real->ShowMenu(owner.GetSafeHwnd(), AgentMenu()));
-    EXPECT_FALSE(real->ShowMenu(nullptr, AgentMenu()));
+    EXPECT_TRUE(real->ShowMenu(owner.GetSafeHwnd(), AgentTrayMenu()));
+    EXPECT_FALSE(real->ShowMenu(nullptr, AgentTrayMenu()));
     EXPECT_TRUE(real->Delete(owner.GetSafeHwnd(), 0));
     EXPECT_FALSE(real->Delete(owner.GetSafeHwnd(), 0));
     EXPECT_FALSE(real->Modify(Data()));
@@ -242,18 +244,13 @@ TEST_F(FakeTrayTest, DesktopTrayWithoutANotificationAreaSucceedsQuietly) {
     EXPECT_TRUE(owner.Take().empty());
 }
 
-// The menu as the agent builds it, for the panel's side.
+// The agent's menu with the meters' item enabled and, when they run,
+// checked.
 TrayMenu PanelAgentMenu(bool metersOn) {
-    return {{{32782, "Change Skin..."},
-             {32775, "Configure Brev..."},
-             {0, {}, true},
-             {32783, "About Brev..."},
-             {0, {}, true},
-             {32779, "Show Brev Meters", false, true, metersOn},
-             {32780, "Show Mixer", false, false, false},
-             {0, {}, true},
-             {32774, "E&xit Brevilune."}},
-            32782};
+    TrayMenu menu = AgentTrayMenu();
+    menu.items[5].enabled = true;
+    menu.items[5].checked = metersOn;
+    return menu;
 }
 
 TEST(PanelMenuTest, AccessKeysAreWrittenAsDbusmenuWritesThem) {
@@ -272,6 +269,11 @@ TEST(PanelMenuTest, AccessKeysAreWrittenAsDbusmenuWritesThem) {
 TEST(PanelMenuTest, ItemsKeepTheirCommandsAsNumbersAndTellWhatTheyShow) {
     PanelMenu menu;
     const TrayMenu shown = PanelAgentMenu(true);
+    PanelMenu disabled;
+    const TrayMenu cannotShowMeters = AgentTrayMenu();
+    ASSERT_TRUE(disabled.Answer(&cannotShowMeters));
+    EXPECT_EQ(disabled.PropertiesOf(32779),
+              (PanelMenuProperties{{"label", std::string("Show Brev Meters")}, {"enabled", false}}));
     ASSERT_TRUE(menu.Answer(&shown));
     // Separators have no command: they are numbered past any command.
     EXPECT_EQ(menu.Children(), (std::vector<std::int32_t>{32782, 32775, 0x10002, 32783, 0x10004, 32779, 32780, 0x10007,
@@ -282,7 +284,7 @@ TEST(PanelMenuTest, ItemsKeepTheirCommandsAsNumbersAndTellWhatTheyShow) {
         {32782, P{{"label", std::string("Change Skin...")}}},
         {0x10002, P{{"type", std::string("separator")}}},
         {32779, P{{"label", std::string("Show Brev Meters")}, {"toggle-type", std::string("checkmark")}, {"toggle-state", 1}}},
-        {32780, P{{"label", std::string("Show Mixer")}, {"enabled", false}}},
+        {32780, P{{"label", std::string("Show Mixer")}}},
         {32774, P{{"label", std::string("E_xit Brevilune.")}}},
         {4242, P{}},
         {-7, P{}},
@@ -292,12 +294,12 @@ TEST(PanelMenuTest, ItemsKeepTheirCommandsAsNumbersAndTellWhatTheyShow) {
 
 TEST(PanelMenuTest, OnlyAShownEnabledItemSendsItsCommand) {
     PanelMenu menu;
-    const TrayMenu shown = PanelAgentMenu(false);
+    const TrayMenu shown = AgentTrayMenu();
     ASSERT_TRUE(menu.Answer(&shown));
     const std::pair<std::int32_t, std::optional<UINT>> cases[] = {
-        {32782, 32782u}, {32779, 32779u}, {32774, 32774u},
+        {32782, 32782u}, {32780, 32780u}, {32774, 32774u},
         // The root, separators, a disabled item, numbers never in the menu.
-        {PanelMenu::kRoot, std::nullopt}, {0x10002, std::nullopt}, {32780, std::nullopt}, {4242, std::nullopt},
+        {PanelMenu::kRoot, std::nullopt}, {0x10002, std::nullopt}, {32779, std::nullopt}, {4242, std::nullopt},
         {0x10000, std::nullopt}, {-1, std::nullopt}, {INT32_MIN, std::nullopt},
     };
     for (const auto& [id, command] : cases) EXPECT_EQ(menu.CommandFor(id), command) << id;
