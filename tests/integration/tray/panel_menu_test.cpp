@@ -264,6 +264,12 @@ TEST_F(PanelMenuTest, WaybarOpensTheMenuUnderARightClickOnTheIcon) {
                (emptyBar.pixel(AgentSession::kWidth / 2, kBar / 2) & 0xFFFFFFu) == 0x303030u;
     }, std::chrono::seconds(20))) << "the bar never stood still: " << ReadFile(s.install.file("waybar.log"));
 
+    // The seat's pointer, long before the click: a client learns of a new
+    // pointer device a moment after it appears, and events before that are lost.
+    VirtualPointer pointer(s.sway->WaylandDisplay(), AgentSession::kWidth, AgentSession::kHeight);
+    ASSERT_TRUE(pointer.ready());
+    ASSERT_TRUE(pointer.MoveTo(AgentSession::kWidth / 2, AgentSession::kHeight / 2));
+
     ASSERT_TRUE(s.StartAgent()) << ReadFile(s.install.file("brev.log"));
     QRect icon;
     ASSERT_TRUE(WaitFor([&] { return !(icon = Difference(emptyBar, bar())).isEmpty(); }, std::chrono::seconds(15)))
@@ -283,14 +289,14 @@ TEST_F(PanelMenuTest, WaybarOpensTheMenuUnderARightClickOnTheIcon) {
         },
         std::chrono::seconds(20)));
 
-    VirtualPointer pointer(s.sway->WaylandDisplay(), AgentSession::kWidth, AgentSession::kHeight);
-    ASSERT_TRUE(pointer.ready());
     ASSERT_TRUE(pointer.MoveTo(icon.center().x(), icon.center().y()));
     ASSERT_TRUE(pointer.Press(VirtualPointer::Button::Right));
     ASSERT_TRUE(pointer.Release(VirtualPointer::Button::Right));
     QRect menu;
-    ASSERT_TRUE(WaitFor([&] { return (menu = Difference(emptyBelow, belowBar())).height() > 100; }))
-        << "no menu opened under the icon";
+    const bool opened = WaitFor([&] { return (menu = Difference(emptyBelow, belowBar())).height() > 100; });
+    if (!opened) s.sway->Screenshot(std::string(BREV_TEST_OUTPUT_FOLDER) + "/tray-panel-menu-none.png");
+    ASSERT_TRUE(opened) << "no menu opened under the icon at " << icon.center().x() << "," << icon.center().y() << ": "
+                        << ReadFile(s.install.file("waybar.log"));
     // Its items arrive from the agent a moment after the menu opens.
     std::optional<QRect> meters;
     const bool read = WaitFor([&] {
