@@ -1,6 +1,5 @@
 #include "agent/brev_app.h"
 
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -22,6 +21,7 @@
 #include "platform/power/power_actions.h"
 #include "platform/sound/sound_player.h"
 #include "platform/window/find_window.h"
+#include "common/paths/regular_file.h"
 
 namespace brev {
 
@@ -32,11 +32,6 @@ bool CIniKeyEquals(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
-}
-
-bool FileExists(const std::string& path) {
-    struct stat st {};
-    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace
@@ -63,7 +58,7 @@ BOOL CBrevApp::PrepareStart() {
     WriteFirstSettings(m_services.paths);
     NoteUnsavableSettings();
     const std::string settingsPath = m_services.paths.SettingsFile();
-    if (FileExists(settingsPath)) m_settings.SetFilePath(settingsPath.c_str());
+    if (paths::IsRegularFile(settingsPath)) m_settings.SetFilePath(settingsPath.c_str());
     LoadSkinFromSettings();
     return TRUE;
 }
@@ -171,7 +166,7 @@ void CBrevApp::PlaySkinSound(const char* name) {
     if (m_settings.ReadInt(settings::kSectionSettings, settings::kPlaySounds, settings::agent_default::kPlaySounds) != 1)
         return;
     const std::string path = BuildSkinPath(skin::kSound, name);
-    if (FileExists(path)) m_services.sounds.PlayAsync(path);
+    if (paths::IsRegularFile(path)) m_services.sounds.PlayAsync(path);
 }
 
 ScreenChoice CBrevApp::PopupScreen() {

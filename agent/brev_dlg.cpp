@@ -32,6 +32,7 @@
 #include "platform/tray/tray_clicks.h"
 #include "platform/tray/tray_icon.h"
 #include "platform/window/find_window.h"
+#include "common/paths/regular_file.h"
 
 namespace brev {
 
@@ -47,11 +48,6 @@ constexpr UINT WM_AGENT_SETTINGS_UNSAVED = WM_APP + 0x201;
 bool PathExists(const std::string& path) {
     struct stat st {};
     return !path.empty() && ::stat(path.c_str(), &st) == 0;
-}
-
-bool FileExists(const std::string& path) {
-    struct stat st {};
-    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
@@ -223,7 +219,7 @@ void CBrevDlg::CreatePopups() {
     for (const Row& row : rows) {
         if (!row.condition) continue;
         const bool exists = row.popup->GetSafeHwnd() != nullptr;
-        if (FileExists(m_app.BuildSkinPath(row.section, row.key))) {
+        if (paths::IsRegularFile(m_app.BuildSkinPath(row.section, row.key))) {
             if (exists) {
                 row.popup->SendMessage(WM_OSD_RELOAD);
             } else if (row.popup->Create(row.parent)) {
@@ -340,7 +336,7 @@ LRESULT CBrevDlg::OnMuteChanged(WPARAM, LPARAM) {
         m_bTrayFollowsVolume = false;
         m_app.m_bTrayRefresh = false;
         const std::string muteIcon = m_app.BuildSkinPath(skin::kIcons, skin::kMuteIcon);
-        if (FileExists(muteIcon)) SetTrayIconFile(muteIcon, false);
+        if (paths::IsRegularFile(muteIcon)) SetTrayIconFile(muteIcon, false);
         else SetTrayIconFile({}, true);
     } else {
         m_app.m_bTrayRefresh = true;

@@ -15,7 +15,7 @@ namespace agent_default = settings::agent_default;
 
 namespace {
 
-constexpr std::array<HotkeyRow, 3> kRows = {{
+constexpr std::array<HotkeyRow, 3> kBrightnessKeyRows = {{
     {"BRIGHTUP", 1022, 1007, 1010, 1013, 1016, 1101, "BRIGHTUP MODIFIER", "BRIGHTUP HOTKEY"},
     {"BRIGHTDN", 1023, 1008, 1011, 1014, 1017, 1102, "BRIGHTDN MODIFIER", "BRIGHTDN HOTKEY"},
     {"BRIGHTDEF", 1024, 1009, 1012, 1015, 1018, 1103, "BRIGHTDEF MODIFIER", "BRIGHTDEF HOTKEY"},
@@ -60,7 +60,7 @@ CBrightnessDlg::CBrightnessDlg(CBrevSettingsApp& app, CWnd* parent)
 BOOL CBrightnessDlg::OnInitDialog() {
     CSliderCtrl level = GetSliderCtrl(IDC_BRIGHT_TRACKBAR);
     level.SetRange(kDimmest, kBrightest);
-    m_shownHotkeys = ReadHotkeyRows(*this, m_app.m_settings, kRows);
+    m_shownHotkeys = ReadHotkeyRows(*this, m_app.m_settings, kBrightnessKeyRows);
     InitSpin(kTick);
     level.SetPos(ReadInt(keys::kDefaultBrightness, agent_default::kDefaultBrightness));
     CComboBox methods = GetComboBox(IDC_BRIGHT_METHOD);
@@ -100,7 +100,7 @@ void CBrightnessDlg::OnRestoreDefault() {
     WriteInt(keys::kDefaultBrightness, kUnchanged);
 }
 
-void CBrightnessDlg::OnUpdateHotKeys() { WriteHotkeyRows(*this, m_app.m_settings, kRows, m_app.Services().hotkeys, m_shownHotkeys); }
+void CBrightnessDlg::OnUpdateHotKeys() { WriteHotkeyRows(*this, m_app.m_settings, kBrightnessKeyRows, m_app.Services().hotkeys, m_shownHotkeys); }
 
 void CBrightnessDlg::OnMethod() {
     const int index = GetComboBox(IDC_BRIGHT_METHOD).GetCurSel();

@@ -15,7 +15,7 @@ namespace keys = settings;
 
 namespace {
 
-constexpr std::array<HotkeyRow, 5> kRows = {{
+constexpr std::array<HotkeyRow, 5> kDriveKeyRows = {{
     {"CD1", 1036, 1014, 1015, 1009, 1013, 1105, "CD1 modifier", "CD1 hotkey"},
     {"CD2", 1038, 1017, 1018, 1010, 1019, 1106, "CD2 modifier", "CD2 hotkey"},
     {"CD3", 1039, 1021, 1022, 1011, 1023, 1107, "CD3 modifier", "CD3 hotkey"},
@@ -39,16 +39,16 @@ BOOL CCDDVDDlg::OnInitDialog() {
     // The drives present now, found as the agent finds them at its start:
     // its list is only as fresh as its last start, and there is none before.
     m_drives = m_app.Services().opticalDrives ? m_app.Services().opticalDrives() : std::vector<std::string>();
-    if (m_drives.size() > kRows.size()) m_drives.resize(kRows.size());
-    for (std::size_t row = 0; row < kRows.size(); ++row) {
+    if (m_drives.size() > kDriveKeyRows.size()) m_drives.resize(kDriveKeyRows.size());
+    for (std::size_t row = 0; row < kDriveKeyRows.size(); ++row) {
         const bool present = row < m_drives.size();
         CComboBox box = GetComboBox(kDriveBoxes[row]);
         if (present) box.AddString(m_drives[row]);
         box.SetCurSel(0);
         EnableDlgItem(kDriveBoxes[row], present ? TRUE : FALSE);
-        EnableDlgItem(kRows[row].field, present ? TRUE : FALSE);
+        EnableDlgItem(kDriveKeyRows[row].field, present ? TRUE : FALSE);
     }
-    m_shownHotkeys = ReadHotkeyRows(*this, m_app.m_settings, kRows);
+    m_shownHotkeys = ReadHotkeyRows(*this, m_app.m_settings, kDriveKeyRows);
     // The agent closes the doors after the time in its own profile.
     const std::string profile = settings::AgentProfilePath();
     InitSpin(kTime, profile.empty() ? settings::kCdAutoTimeDefault
@@ -70,6 +70,6 @@ void CCDDVDDlg::OnTimeStep(NMHDR* hdr, LRESULT* result) {
         .WriteInt(keys::kSectionSettings, settings::kCdAutoTime, ReadInt(keys::kCDAutoTime, settings::kCdAutoTimeDefault));
 }
 
-void CCDDVDDlg::OnUpdateHotKeys() { WriteHotkeyRows(*this, m_app.m_settings, kRows, m_app.Services().hotkeys, m_shownHotkeys); }
+void CCDDVDDlg::OnUpdateHotKeys() { WriteHotkeyRows(*this, m_app.m_settings, kDriveKeyRows, m_app.Services().hotkeys, m_shownHotkeys); }
 
 }  // namespace brev

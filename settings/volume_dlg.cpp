@@ -19,7 +19,7 @@ namespace page_default = settings::page_default;
 
 namespace {
 
-constexpr std::array<HotkeyRow, 3> kRows = {{
+constexpr std::array<HotkeyRow, 3> kVolumeKeyRows = {{
     {"Volup", 1050, 1045, 1046, 1047, 1048, 1111, "Volup modifier", "Volup hotkey"},
     {"Voldn", 1051, 1029, 1030, 1031, 1032, 1112, "Voldn modifier", "Voldn hotkey"},
     {"Mute", 1052, 1033, 1034, 1035, 1036, 1113, "Mute modifier", "Mute hotkey"},
@@ -42,7 +42,7 @@ CVolumeDlg::CVolumeDlg(CBrevSettingsApp& app, CWnd* parent) : CSettingsPage(app,
 
 BOOL CVolumeDlg::OnInitDialog() {
     CheckDlgButton(IDC_CUSTOM_MIXER, IsOn(keys::kUseCustomMixerSwitch) ? BST_CHECKED : BST_UNCHECKED);
-    m_shownHotkeys = ReadHotkeyRows(*this, m_app.m_settings, kRows);
+    m_shownHotkeys = ReadHotkeyRows(*this, m_app.m_settings, kVolumeKeyRows);
     // The step the agent takes, which keeps a stored value within the range.
     InitSpin(kStep, settings::VolumeIncrement(m_app.m_settings));
     SetDlgItemText(IDC_MIXER_NAME, ReadString(keys::kMixerName));
@@ -61,7 +61,7 @@ void CVolumeDlg::OnStep(NMHDR* hdr, LRESULT* result) {
     *result = 0;
 }
 
-void CVolumeDlg::OnUpdateHotKeys() { WriteHotkeyRows(*this, m_app.m_settings, kRows, m_app.Services().hotkeys, m_shownHotkeys); }
+void CVolumeDlg::OnUpdateHotKeys() { WriteHotkeyRows(*this, m_app.m_settings, kVolumeKeyRows, m_app.Services().hotkeys, m_shownHotkeys); }
 
 void CVolumeDlg::OnCustomMixer() {
     const bool custom = IsDlgButtonChecked(IDC_CUSTOM_MIXER) == BST_CHECKED;

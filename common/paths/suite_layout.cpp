@@ -1,19 +1,14 @@
 #include "common/paths/suite_layout.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/paths/xdg_folders.h"
 #include "common/settings/settings.h"
+#include "common/paths/regular_file.h"
 
 namespace brev {
 
 namespace {
-
-bool IsFile(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 std::string SuiteFolderUnder(const std::string& base) {
     return base.empty() ? std::string() : base + "/" + paths::kSuiteFolderName;
@@ -36,8 +31,8 @@ ProgramFolderFacts ProbeProgramFolder(const std::string& programFolder) {
     if (programFolder.empty()) return facts;
     // Writing a file takes write and search rights on its folder.
     facts.writable = ::access(programFolder.c_str(), W_OK | X_OK) == 0;
-    facts.holdsSettings = IsFile(settings::SettingsFilePath(programFolder));
-    facts.holdsMarker = IsFile(programFolder + "/" + kPortableMarkerName);
+    facts.holdsSettings = paths::IsRegularFile(settings::SettingsFilePath(programFolder));
+    facts.holdsMarker = paths::IsRegularFile(programFolder + "/" + kPortableMarkerName);
     return facts;
 }
 

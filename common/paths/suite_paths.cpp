@@ -9,17 +9,13 @@
 #include <memory>
 
 #include "common/settings/settings.h"
+#include "common/paths/regular_file.h"
 
 namespace brev {
 
 namespace {
 
 constexpr std::string_view kSkinExtension = ".ini";
-
-bool IsFile(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 bool EndsWithIni(std::string_view name) {
     if (name.size() <= kSkinExtension.size()) return false;
@@ -55,7 +51,7 @@ void AddSkinsIn(const std::string& folder, bool user, std::vector<ListedSkinFile
         if (!EndsWithIni(name)) continue;
         // A folder named like a skin is no skin; a link to a file is one.
         std::string path = folder + "/" + std::string(name);
-        if (!IsFile(path)) continue;
+        if (!paths::IsRegularFile(path)) continue;
         out.push_back({std::string(name.substr(0, name.size() - kSkinExtension.size())), std::string(name),
                        std::move(path), user});
     }
@@ -107,7 +103,7 @@ std::string SuitePaths::SkinFile(SkinKind kind, std::string_view fileName) const
         const std::string user = UserSkinFolder(kind);
         if (!user.empty()) {
             std::string path = user + "/" + std::string(fileName);
-            if (IsFile(path)) return path;
+            if (paths::IsRegularFile(path)) return path;
         }
     }
     std::string path = ShippedSkinFolder(kind) + "/";
@@ -148,7 +144,7 @@ std::string SuitePaths::ChosenSkinFile(SkinKind kind, std::string_view skinName)
     const std::string name = skinName.empty() ? DefaultSkinFileName(kind) : std::string(skinName);
     if (name.empty()) return {};
     std::string path = SkinFile(kind, name);
-    return IsFile(path) ? path : std::string();
+    return paths::IsRegularFile(path) ? path : std::string();
 }
 
 bool SuitePaths::MakeConfigFolder() const { return MakeFolders(m_config); }

@@ -104,9 +104,9 @@ using dbusmenu::ItemProperties;
 using dbusmenu::LayoutItem;
 
 constexpr char kMenuInterface[] = "com.canonical.dbusmenu";
-constexpr char kPropertiesInterface[] = "org.freedesktop.DBus.Properties";
+constexpr char kMenuPropertiesInterface[] = "org.freedesktop.DBus.Properties";
 
-constexpr char kIntrospection[] = R"xml(  <interface name="com.canonical.dbusmenu">
+constexpr char kMenuIntrospection[] = R"xml(  <interface name="com.canonical.dbusmenu">
     <property name="Version" type="u" access="read"/>
     <property name="TextDirection" type="s" access="read"/>
     <property name="Status" type="s" access="read"/>
@@ -162,7 +162,7 @@ constexpr char kIntrospection[] = R"xml(  <interface name="com.canonical.dbusmen
   </interface>
 )xml";
 
-void RegisterTypes() {
+void RegisterMenuTypes() {
     static const bool done = [] {
         qDBusRegisterMetaType<LayoutItem>();
         qDBusRegisterMetaType<ItemProperties>();
@@ -224,11 +224,11 @@ public:
         }
     }
 
-    QString introspect(const QString&) const override { return QString::fromLatin1(kIntrospection); }
+    QString introspect(const QString&) const override { return QString::fromLatin1(kMenuIntrospection); }
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection&) override {
         const QString iface = message.interface();
-        if (iface != QLatin1String(kMenuInterface) && iface != QLatin1String(kPropertiesInterface) &&
+        if (iface != QLatin1String(kMenuInterface) && iface != QLatin1String(kMenuPropertiesInterface) &&
             !iface.isEmpty()) {
             return false;
         }
@@ -241,7 +241,7 @@ private:
         const QString member = message.member();
         const QString signature = message.signature();
         const QList<QVariant> args = message.arguments();
-        if (message.interface() == QLatin1String(kPropertiesInterface)) {
+        if (message.interface() == QLatin1String(kMenuPropertiesInterface)) {
             HandleProperties(message, member, signature, args);
             return;
         }
@@ -392,7 +392,7 @@ private:
 }  // namespace
 
 std::unique_ptr<DBusMenu> DBusMenu::Register(QDBusConnection bus, const QString& path, DBusMenuEvents events) {
-    RegisterTypes();
+    RegisterMenuTypes();
     auto menu = std::make_unique<DBusMenuObject>(std::move(bus), path, std::move(events));
     if (!menu->Serve()) return nullptr;
     return menu;
