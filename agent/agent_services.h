@@ -48,6 +48,9 @@ struct AgentServices {
     std::string programName;    // caption of message boxes
     // Which desktop mixers are installed (the double click's choice).
     IsInstalledFn isInstalled = IsOnPath;
+    // The volume slider's own connection to the sound device, made once
+    // when the standing slider is built; empty: one more from makeAudio.
+    std::function<audio::AudioBackends()> makeSliderAudio = {};
 };
 
 }  // namespace brev

@@ -39,8 +39,6 @@ inline constexpr char kCannotListenEnd[] = "\n\nNow Exiting..";
 inline constexpr char kSettingsUnsavedHead[] = "Brevilune cannot save its settings: ";
 inline constexpr char kSettingsUnsavedTail[] =
     ".\n\nThe popups show the first skin with the default settings, and changes are lost when Brevilune ends.";
-inline constexpr char kNoVolumeSliderText[] =
-    "Could not find 'BrevVolume.exe' in installation folder.\nRe-Install or obtain new copy of Brevilune.";
 inline constexpr char kNoMixerText[] = "Could not find 'Mixer File'.\nPlease make sure you provide right to mixer.";
 inline constexpr char kNoSettingsText[] =
     "Could not find 'BrevSettings.exe' in installation folder.\nRe-Install or obtain new copy of Brevilune.";
@@ -55,7 +53,6 @@ inline constexpr char kNoGlobalHotKeysText[] =
     "VOLDN, MUTE, BRIGHTUP, BRIGHTDN, BRIGHTDEF, POWERDOWN, CD1 to CD5; the README shows how)\n";
 
 // The companions' program files on this platform: no extension.
-inline constexpr char kVolumeSliderProgram[] = "/BrevVolume";
 inline constexpr char kSettingsProgram[] = "/BrevSettings";
 inline constexpr char kMetersProgram[] = "BrevMeters";
 

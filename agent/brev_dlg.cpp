@@ -22,6 +22,7 @@
 #include "common/skin/skin_messages.h"
 #include "common/version/os_name.h"
 #include "common/version/suite_version.h"
+#include "common/volume_slider/standing_slider.h"
 #include "platform/devices/device_events.h"
 #include "platform/hotkey/hotkeys.h"
 #include "platform/ipc/peer_windows.h"
@@ -44,6 +45,9 @@ constexpr UINT WM_AGENT_VOLUME_NOTICE = WM_APP + 0x200;
 // Posted at the end of the start-up: the box saying the settings cannot be
 // saved, shown from the running loop.
 constexpr UINT WM_AGENT_SETTINGS_UNSAVED = WM_APP + 0x201;
+// Posted by each reload: the standing slider is built after the popups of
+// the start or the reload have shown, never before them.
+constexpr UINT WM_AGENT_SLIDER_READY = WM_APP + 0x202;
 
 bool PathExists(const std::string& path) {
     struct stat st {};
@@ -71,6 +75,7 @@ BEGIN_MESSAGE_MAP(CBrevDlg, CDialog)
     ON_MESSAGE(MM_MIXM_CONTROL_CHANGE, &CBrevDlg::OnMixerControlChange)
     ON_MESSAGE(WM_AGENT_VOLUME_NOTICE, &CBrevDlg::OnVolumeNotice)
     ON_MESSAGE(WM_AGENT_SETTINGS_UNSAVED, &CBrevDlg::OnSettingsUnsaved)
+    ON_MESSAGE(WM_AGENT_SLIDER_READY, &CBrevDlg::OnSliderReady)
     ON_MESSAGE(WM_DEVICECHANGE, &CBrevDlg::OnDeviceChange)
     ON_MESSAGE(WM_POWERBROADCAST, &CBrevDlg::OnPowerBroadcast)
     ON_WM_HOTKEY()
@@ -87,6 +92,11 @@ CBrevDlg::CBrevDlg(CBrevApp& app)
     : CDialog(app.Services().timers),
       m_app(app),
       m_volume(app.Services().makeAudio(), VolumeAPIOptions{}),
+      m_slider(std::make_unique<CStandingSlider>(
+          SliderParts{app.Services().timers, app.Services().messageBox, app.Services().layers, app.Services().screen,
+                      app.Services().makeSliderAudio ? app.Services().makeSliderAudio : app.Services().makeAudio,
+                      app.Services().programName},
+          app.Services().peers, app.Services().paths)),
       m_brightness(app.Services().brightness),
       m_bMetersOn(app.m_settings.ReadInt(settings::kSectionSettings, settings::kRunMeters,
                                          settings::agent_default::kRunMeters) != 0) {
@@ -96,6 +106,8 @@ CBrevDlg::CBrevDlg(CBrevApp& app)
 }
 
 CBrevDlg::~CBrevDlg() {
+    // The slider's windows and its volume control go first.
+    m_slider.reset();
     // No notice may reach this object once it is gone.
     m_volume.GetNotification().SetHandler(nullptr);
     m_app.Services().devices.Watch(nullptr);
@@ -273,7 +285,13 @@ void CBrevDlg::Reload() {
 
     m_app.PlaySkinSound(skin::kSoundFile);
     CheckPowerStatus();
+    PostMessage(WM_AGENT_SLIDER_READY);
     m_app.TrimWorkingSet();
+}
+
+LRESULT CBrevDlg::OnSliderReady(WPARAM, LPARAM) {
+    m_slider->Ready();
+    return 0;
 }
 
 void CBrevDlg::ReloadPopups() {
@@ -654,7 +672,7 @@ void CBrevDlg::TurnMonitorOffSoon() { SetTimer(TIMER_MONITOR_OFF, agent::kMonito
 LRESULT CBrevDlg::OnTrayCallback(WPARAM, LPARAM lParam) {
     switch (LOWORD(static_cast<std::uintptr_t>(lParam))) {
     case WM_LBUTTONDOWN:
-        StartVolumeSlider();
+        ShowVolumeSlider();
         break;
     case WM_LBUTTONDBLCLK:
         StartMixer();
@@ -696,14 +714,10 @@ void CBrevDlg::ShowTrayMenu() {
     m_app.TrimWorkingSet();
 }
 
-void CBrevDlg::StartVolumeSlider() {
-    std::string cmdLine = Quoted(m_app.Services().paths.ProgramFolder() + agent::kVolumeSliderProgram);
+void CBrevDlg::ShowVolumeSlider() {
     // Where the desktop said the icon was clicked: the slider opens there
     // where it cannot read the pointer itself (Wayland).
-    if (const std::optional<POINT> at = m_app.Services().tray.LastClickPoint())
-        cmdLine += " " + std::to_string(at->x) + " " + std::to_string(at->y);
-    const auto r = m_app.Services().launcher.WinExec(cmdLine, SW_SHOWNORMAL);
-    if (!Started(r)) m_app.MessageBox(agent::kNoVolumeSliderText, MB_OK);
+    m_slider->Open(m_app.Services().tray.LastClickPoint());
 }
 
 void CBrevDlg::StartMixer() {

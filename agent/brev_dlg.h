@@ -4,6 +4,7 @@
 // reload that binds settings, skin, popups and hotkeys together.
 
 #include <atomic>
+#include <memory>
 #include <string>
 
 #include "common/audio/volume_api.h"
@@ -13,6 +14,7 @@
 namespace brev {
 
 class CBrevApp;
+class CStandingSlider;
 struct AUDIO_VOLUME_NOTIFICATION_DATA;
 
 // Timers of the main dialog.
@@ -50,6 +52,8 @@ public:
     void OnVolumeNotify(const AUDIO_VOLUME_NOTIFICATION_DATA& data);
 
     [[nodiscard]] CVolumeAPI& Volume() { return m_volume; }
+    // The volume slider a click on the tray icon shows.
+    [[nodiscard]] CStandingSlider& Slider() { return *m_slider; }
     [[nodiscard]] int CurrentBrightness() const { return m_nCurrentBrightness; }
 
     // Handlers, public for the message table and tests.
@@ -74,6 +78,8 @@ public:
     // number: `steps` times [Settings] Volume Increment points.
     void StepVolume(int steps);
     LRESULT OnSettingsUnsaved(WPARAM wParam, LPARAM lParam);
+    // Posted by each reload: the slider built for the skin now in force.
+    LRESULT OnSliderReady(WPARAM wParam, LPARAM lParam);
     void OnTimer(UINT_PTR id);
     void OnChangeSkin();
     void OnConfigure();
@@ -86,7 +92,7 @@ public:
 
 private:
     void ShowTrayMenu();
-    void StartVolumeSlider();
+    void ShowVolumeSlider();
     void StartMixer();
     void StartSettings(UINT pageMessage);
     void StartMeters();
@@ -121,6 +127,7 @@ private:
 
     CBrevApp& m_app;
     CVolumeAPI m_volume;
+    std::unique_ptr<CStandingSlider> m_slider;
     CBrightness m_brightness;
     std::string m_brightnessSaid;  // the last way said on standard error
     bool m_bAudioReady = false;

@@ -1,19 +1,17 @@
 #include "slider/brev_volume_app.h"
 
 #include "common/messages/program_messages.h"
-#include "common/paths/missing_skin.h"
-#include "common/settings/settings.h"
-#include "common/skin/skin_path.h"
 #include "common/version/os_name.h"
-#include "platform/msgbox/message_box.h"
+#include "common/volume_slider/brev_volume_dlg.h"
+#include "common/volume_slider/slider_keys.h"
 #include "platform/window/find_window.h"
-#include "slider/brev_volume_dlg.h"
-#include "slider/slider_keys.h"
 
 namespace brev {
 
 CBrevVolumeApp::CBrevVolumeApp(SliderServices& services)
-    : m_services(services), m_context{services.timers, *this, services.layers, services.screen} {}
+    : CVolumeSliderHost(SliderParts{services.timers, services.messageBox, services.layers, services.screen,
+                                    services.makeAudio, services.programName}),
+      m_services(services) {}
 
 CBrevVolumeApp::~CBrevVolumeApp() = default;
 
@@ -22,32 +20,26 @@ BOOL CBrevVolumeApp::PrepareStart() {
     // running one forward, which neither moves nor restarts it.
     if (const HWND running = FindWindowA(m_services.peers, kDialogClass, kVolumeSliderTitle)) {
         PostMessageA(m_services.peers, running, WM_VOLUME_SLIDER_RAISE, 0, 0);
-        m_exitCode = slider::kExitRefused;
+        EndProcess(slider::kExitRefused);
         return FALSE;
     }
     if (!IsNTFamily()) {
         MessageBox(slider::kNotNtText, MB_OK);
-        m_exitCode = slider::kExitRefused;
+        EndProcess(slider::kExitRefused);
         return FALSE;
     }
-    const std::string settingsPath = m_services.paths.SettingsFile();
-    m_settings.SetFilePath(settingsPath.c_str());
-    // Started before the agent ever ran (no Settings.ini, or one naming no
-    // skin), the slider shows the skin the agent will show: the default one.
-    const std::string skinName = m_settings.ReadString(settings::kSectionSettings, settings::kSkinName, "");
-    const std::string skinFile = m_services.paths.ChosenSkinFile(SkinKind::Agent, skinName);
-    if (skinFile.empty()) {
-        MessageBox(MissingSkinText(m_services.paths, SkinKind::Agent, settings::kSectionSettings, skinName), MB_OK);
-        m_exitCode = slider::kExitNoImage;
+    std::string missing;
+    if (!ChooseSkin(m_services.paths, &missing)) {
+        MessageBox(missing, MB_OK);
+        EndProcess(slider::kExitNoImage);
         return FALSE;
     }
-    m_skin.SetFilePath(skinFile.c_str());
     return TRUE;
 }
 
 BOOL CBrevVolumeApp::InitInstance() {
     if (!PrepareStart()) return FALSE;
-    CBrevVolumeDlg dlg(*this);
+    CBrevVolumeDlg dlg(*this, CBrevVolumeDlg::Start::Open, m_services.clickPoint);
     SetMainWnd(&dlg);
     m_mainDlg = &dlg;
     // A window that ended the run while it was being set up has already
@@ -58,19 +50,8 @@ BOOL CBrevVolumeApp::InitInstance() {
     return FALSE;
 }
 
-std::string CBrevVolumeApp::BuildSkinPath(const char* section, const char* key) const {
-    return skin::BuildSkinPath(m_skin, section, key);
-}
-
-void CBrevVolumeApp::EndProcess(int exitCode) {
-    if (m_ended) return;
-    m_ended = true;
-    m_exitCode = exitCode;
+void CBrevVolumeApp::OnSliderEnded(int exitCode) {
     if (m_mainDlg) m_mainDlg->EndDialog(exitCode);
-}
-
-int CBrevVolumeApp::MessageBox(const std::string& text, UINT type) {
-    return m_services.messageBox.MessageBox(text, m_services.programName, type);
 }
 
 }  // namespace brev

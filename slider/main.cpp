@@ -1,5 +1,6 @@
-// BrevVolume: the skinned volume slider the agent opens beside the pointer
-// when its tray icon is clicked. It ends by itself once it has faded out.
+// BrevVolume: the skinned volume slider beside the pointer, for one run: it
+// ends by itself once it has faded out. A click on the agent's tray icon
+// shows the same slider from the agent, which keeps it standing.
 
 #include <QApplication>
 
@@ -14,7 +15,7 @@
 #include "platform/timer/qt_timer_service.h"
 #include "platform/x11/flush_before_wait.h"
 #include "slider/brev_volume_app.h"
-#include "slider/slider_keys.h"
+#include "common/volume_slider/slider_keys.h"
 
 int main(int argc, char** argv) {
     if (brev::AnswerVersionRequest(argc, argv, brev::ProgramName())) return 0;

@@ -102,6 +102,12 @@ void CSkinDialog::SetFade(int step, int maxAlpha, int stayTicks) {
     m_nStayCount = std::max(stayTicks, 1);
 }
 
+void CSkinDialog::EndCycle() {
+    for (const UINT_PTR id : {TIMER_FADE_IN, TIMER_STAY, TIMER_FADE_OUT, TIMER_DOOR_CLOSE}) KillTimer(id);
+    ResetCycle();
+    SetAlpha(0);
+}
+
 void CSkinDialog::Show(bool withDoorAction) {
     // Asked here rather than on every tick: a fade tick reads nothing, and a
     // change in the settings still applies from the next notice on. Only a

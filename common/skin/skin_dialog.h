@@ -101,6 +101,9 @@ public:
     void SetAlpha(int alpha);
     void Show(bool withDoorAction = false);
     void SetFade(int step, int maxAlpha, int stayTicks);
+    // Stops the display cycle where it stands and hides the popup (alpha
+    // 0): its timers stop, and the next Show starts a cycle anew.
+    void EndCycle();
     void ApplyZOrder(int mode);
     // The taskbar edge of the monitor the popups use now.
     [[nodiscard]] TaskbarEdge GetTaskbarEdge() const;

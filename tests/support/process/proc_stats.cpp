@@ -37,6 +37,27 @@ long ResidentKiB(pid_t pid) {
     return -1;
 }
 
+namespace {
+
+// The sum of the smaps_rollup fields whose names start with `prefix`.
+long RollupKiB(pid_t pid, const std::string& prefix) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    if (!in) return -1;
+    long total = 0;
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto colon = line.find(':');
+        if (colon != std::string::npos && line.rfind(prefix, 0) == 0) total += std::stol(line.substr(colon + 1));
+    }
+    return total;
+}
+
+}  // namespace
+
+long ProportionalKiB(pid_t pid) { return RollupKiB(pid, "Pss:"); }
+
+long PrivateKiB(pid_t pid) { return RollupKiB(pid, "Private_"); }
+
 std::map<std::string, long long> WakeupsByThread(pid_t pid) {
     std::map<std::string, long long> out;
     const std::string tasks = "/proc/" + std::to_string(pid) + "/task";

@@ -13,6 +13,11 @@ namespace brev::test {
 double CpuSeconds(pid_t pid);
 // Its resident memory in KiB; -1 when unreadable.
 long ResidentKiB(pid_t pid);
+// Its proportional share of memory in KiB (each page shared by n processes
+// counts 1/n), as smem reports it; -1 when unreadable.
+long ProportionalKiB(pid_t pid);
+// Its memory no other process shares (USS), in KiB; -1 when unreadable.
+long PrivateKiB(pid_t pid);
 // Voluntary context switches so far (the times each thread went to sleep and
 // was woken again), summed per thread name.
 std::map<std::string, long long> WakeupsByThread(pid_t pid);

@@ -36,6 +36,15 @@ AgentRig::AgentRig() {
         b.mixer = std::move(m);
         return b;
     };
+    auto makeSliderAudio = [this] {
+        audio::AudioBackends b;
+        auto e = std::make_unique<audio::FakeEndpoint>();
+        e->scalar = initialVolume;
+        sliderEndpoint = e.get();
+        b.endpoint = std::move(e);
+        b.mixer = std::make_unique<audio::FakeMixer>();
+        return b;
+    };
     services = std::make_unique<AgentServices>(AgentServices{clock, peers, boxes, launcher, workingSet, layers, screen,
                                                              hotkeys, tray, sounds, devices, cdDrives,
                                                              BrightnessBackends{gamma, backlight, ddc, session}, power,
@@ -43,7 +52,8 @@ AgentRig::AgentRig() {
                                                              makeAudio, dir.path(), "Brev",
                                                              [this](const std::string& program) {
                                                                  return installed.count(program) != 0;
-                                                             }});
+                                                             },
+                                                             makeSliderAudio});
 }
 
 AgentRig::~AgentRig() { Stop(); }
@@ -67,6 +77,18 @@ void AgentRig::AddBrightnessToSkin(bool withMeter) {
     WriteFile(dir.file("Skins/Test.ini"), text);
     Solid(160, 40, qRgba(40, 30, 10, 255)).save(QString::fromStdString(SkinFolder() + "/bright_back.png"));
     Solid(100, 8, qRgba(255, 200, 0, 255)).save(QString::fromStdString(SkinFolder() + "/bright_meter.png"));
+}
+
+void AgentRig::AddSliderToSkin() {
+    std::string text = ReadFile(dir.file("Skins/Test.ini"));
+    text += "[Volumebar_back]\nImage=Test/slider_back.png\n"
+            "[Volumebar_track]\nImageActive=Test/track_active.bmp\nImageNormal=Test/track.bmp\npos_x=20\npos_y=10\n"
+            "[Volumebar_tick]\nImageNormal=Test/thumb.bmp\nImageActive=Test/thumb.bmp\npos_x=2\npos_y=0\nmax_x=2\nmax_y=0\n";
+    WriteFile(dir.file("Skins/Test.ini"), text);
+    Solid(240, 40, qRgba(10, 60, 90, 255)).save(QString::fromStdString(SkinFolder() + "/slider_back.png"));
+    Solid(200, 20, qRgba(0, 0, 200, 255)).save(QString::fromStdString(SkinFolder() + "/track.bmp"), "BMP");
+    Solid(200, 20, qRgba(0, 200, 0, 255)).save(QString::fromStdString(SkinFolder() + "/track_active.bmp"), "BMP");
+    Solid(10, 20, qRgba(230, 230, 230, 255)).save(QString::fromStdString(SkinFolder() + "/thumb.bmp"), "BMP");
 }
 
 void AgentRig::WriteSettings(const std::string& text) const { WriteFile(dir.file("Settings.ini"), text); }

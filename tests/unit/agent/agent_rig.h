@@ -45,6 +45,9 @@ public:
     // the text "Light" at (6, 4) and a 100 × 8 meter of ten steps at
     // (10, 28) when `withMeter`. WriteSkin first.
     void AddBrightnessToSkin(bool withMeter = true);
+    // Adds the volume slider to the test skin: a 240 × 40 background, a
+    // 200 × 20 track at (20, 10) and a 10 × 20 thumb. WriteSkin first.
+    void AddSliderToSkin();
     void WriteSettings(const std::string& text) const;
     void RemoveSkinFile(const std::string& name) const;
     [[nodiscard]] std::string SkinFolder() const { return dir.file("Skins/Test"); }
@@ -87,6 +90,7 @@ public:
     FakeBrightness ddc;
     DesktopSession session = DesktopSession::X11;
     audio::FakeEndpoint* endpoint = nullptr;  // owned by the agent's volume control
+    audio::FakeEndpoint* sliderEndpoint = nullptr;  // owned by the standing slider's
     audio::FakeMixer* mixer = nullptr;
     float initialVolume = 0.3f;
     BOOL audioStarts = TRUE;

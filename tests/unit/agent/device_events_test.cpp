@@ -136,6 +136,7 @@ TEST_F(DeviceEventsTest, ADeviceStateWithoutItsPictureMakesNoHardwareDisplay) {
     StartWith("Hardware_All=1\n");
     EXPECT_EQ(popups().usbMonitor.GetSafeHwnd(), nullptr);
     EXPECT_EQ(popups().usbMonitor.Meter().GetSafeHwnd(), nullptr);
+    PumpPostedMessages();
     const std::size_t layers = rig.layers.created.size();
     rig.devices.Raise(DBT_DEVICEREMOVECOMPLETE, DBT_DEVTYP_VOLUME);
     PumpPostedMessages();

@@ -9,6 +9,8 @@
 #include "agent/tray_icons.h"
 #include "common/audio/volume_api.h"
 #include "common/messages/program_messages.h"
+#include "common/volume_slider/brev_volume_dlg.h"
+#include "common/volume_slider/standing_slider.h"
 #include "tests/unit/agent/agent_rig.h"
 #include "tests/support/process/scoped_env.h"
 
@@ -31,6 +33,7 @@ struct TrayTest : ::testing::Test {
     HWND h = nullptr;
     void Start(const std::string& settings) {
         rig.WriteSkin();
+        rig.AddSliderToSkin();
         rig.WriteSettings(settings);
         ASSERT_TRUE(rig.Start());
         h = rig.dlg->GetSafeHwnd();
@@ -52,29 +55,67 @@ TEST_F(TrayTest, TheIconFollowsTheVolume) {
     EXPECT_EQ(IconFile(), rig.SkinFolder() + "/Tray/-1.ico") << "no TotalIcons at full volume";
 }
 
-// Where the desktop said the icon was clicked (a StatusNotifierItem host's
-// Activate), the slider is told, for a desktop on which it cannot read the
-// pointer itself.
-TEST_F(TrayTest, TheSliderIsToldWhereTheDesktopSaidTheIconWasClicked) {
+// A click shows the agent's own slider, standing since the start: no
+// program starts. Where the desktop said the icon was clicked (a
+// StatusNotifierItem host's Activate), the slider opens there on a desktop
+// where the pointer cannot be read.
+TEST_F(TrayTest, AClickShowsTheStandingSliderWhereTheDesktopSaidTheIconWasClicked) {
+    rig.screen.SetPointer(std::nullopt);
     Start("[Settings]\nSkinName=Test.ini\n");
+    PumpPostedMessages();
+    CStandingSlider& slider = rig.dlg->Slider();
+    ASSERT_NE(slider.Window(), nullptr) << "built after the start";
+    EXPECT_EQ(slider.Builds(), 1);
+    EXPECT_NE(rig.sliderEndpoint, nullptr);
+    EXPECT_FALSE(slider.IsOpen());
+
     rig.tray.clickPoint = POINT{700, 12};
     rig.tray.Click(h, 0);
     PumpPostedMessages();
-    ASSERT_EQ(rig.launcher.started.size(), 1u);
-    EXPECT_EQ(rig.launcher.started[0].cmdLine, "\"" + rig.dir.path() + "/BrevVolume\" 700 12");
-}
-
-TEST_F(TrayTest, ClicksStartTheSliderAndTheMixer) {
-    Start("[Settings]\nSkinName=Test.ini\nUse Custom Mixer=1\nMixer Name=pavucontrol --tab=3\n");
+    EXPECT_TRUE(rig.launcher.started.empty());
+    ASSERT_TRUE(slider.IsOpen());
+    // Its top-right corner at the point, in a top panel.
+    EXPECT_EQ(slider.Window()->GetWindowRect().left, 700 - 240);
+    EXPECT_EQ(slider.Window()->GetWindowRect().top, 12);
+    EXPECT_EQ(slider.Window()->Alpha(), 255);
+    // Faded out, it stands again; the next click shows it without building.
+    rig.Tick(1400);
+    EXPECT_FALSE(slider.IsOpen());
     rig.tray.Click(h, 0);
     PumpPostedMessages();
-    ASSERT_EQ(rig.launcher.started.size(), 1u);
-    EXPECT_EQ(rig.launcher.started[0].cmdLine, "\"" + rig.dir.path() + "/BrevVolume\"");
-    EXPECT_EQ(rig.launcher.started[0].showMode, SW_SHOWNORMAL);
+    EXPECT_TRUE(slider.IsOpen());
+    EXPECT_EQ(slider.Builds(), 1);
+}
+
+// Each reload has the slider of the skin then in force standing.
+TEST_F(TrayTest, AReloadBuildsTheSliderOfTheNewSkin) {
+    Start("[Settings]\nSkinName=Test.ini\n");
+    PumpPostedMessages();
+    CStandingSlider& slider = rig.dlg->Slider();
+    ASSERT_EQ(slider.Builds(), 1);
+    rig.dlg->PostMessage(WM_AGENT_RELOAD);
+    PumpPostedMessages();
+    EXPECT_EQ(slider.Builds(), 1) << "the same skin: what stands stays";
+    WriteFile(rig.dir.file("Skins/Test.ini"),
+              ReadFile(rig.dir.file("Skins/Test.ini")) + "[Extra]\nNote=the skin file changed\n");
+    rig.dlg->PostMessage(WM_AGENT_RELOAD);
+    PumpPostedMessages();
+    EXPECT_EQ(slider.Builds(), 2);
+    EXPECT_FALSE(slider.IsOpen());
+}
+
+TEST_F(TrayTest, ClicksShowTheSliderAndStartTheMixer) {
+    Start("[Settings]\nSkinName=Test.ini\nUse Custom Mixer=1\nMixer Name=pavucontrol --tab=3\n");
+    PumpPostedMessages();
+    rig.tray.Click(h, 0);
+    PumpPostedMessages();
+    EXPECT_TRUE(rig.dlg->Slider().IsOpen());
+    EXPECT_TRUE(rig.launcher.started.empty());
     rig.tray.DoubleClick(h, 0);
     PumpPostedMessages();
-    ASSERT_GE(rig.launcher.started.size(), 2u);
+    ASSERT_EQ(rig.launcher.started.size(), 1u);
     EXPECT_EQ(rig.launcher.started.back().cmdLine, "pavucontrol --tab=3");
+    EXPECT_EQ(rig.launcher.started.back().showMode, SW_SHOWNORMAL);
     EXPECT_TRUE(rig.boxes.shown.empty());
 }
 
@@ -112,10 +153,10 @@ TEST_F(TrayTest, TheDoubleClickStartsTheCustomMixerOrTheFirstDesktopMixerInstall
         Start(std::string("[Settings]\nSkinName=Test.ini\n") + c.settings);
         rig.tray.DoubleClick(h, 0);
         PumpPostedMessages();
-        // The double click's first press starts the slider, as any click.
+        // The double click's first press shows the slider, as any click;
+        // only the mixer starts.
         std::vector<std::string> mixers;
-        for (const auto& call : rig.launcher.started)
-            if (call.cmdLine.find("BrevVolume") == std::string::npos) mixers.push_back(call.cmdLine);
+        for (const auto& call : rig.launcher.started) mixers.push_back(call.cmdLine);
         if (c.started) {
             EXPECT_EQ(mixers, std::vector<std::string>{c.started});
             EXPECT_TRUE(rig.boxes.shown.empty());
@@ -169,15 +210,12 @@ TEST_F(TrayTest, TheWheelStepsTheVolumeAndTheMiddleButtonMutes) {
 TEST_F(TrayTest, CompanionsThatCannotStartAreReportedWithTheirMessages) {
     Start("[Settings]\nSkinName=Test.ini\n");
     rig.launcher.result = kExecFileNotFound;
-    rig.tray.Click(h, 0);
-    PumpPostedMessages();
     rig.dlg->SendMessage(WM_COMMAND, agent::ID_SHOW_MIXER);
     rig.dlg->SendMessage(WM_COMMAND, agent::ID_CONFIGURE);
     rig.dlg->SendMessage(WM_COMMAND, agent::ID_SHOW_METERS);
     std::vector<std::string> texts;
     for (const auto& b : rig.boxes.shown) texts.push_back(b.text);
-    EXPECT_EQ(texts, (std::vector<std::string>{agent::kNoVolumeSliderText, agent::kNoMixerText,
-                                               agent::kNoSettingsText, agent::kNoMetersText}));
+    EXPECT_EQ(texts, (std::vector<std::string>{agent::kNoMixerText, agent::kNoSettingsText, agent::kNoMetersText}));
 }
 
 TEST_F(TrayTest, TheMenuHasItsItemsAndEnablesTheMetersOnNewerSystems) {

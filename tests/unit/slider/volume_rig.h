@@ -19,9 +19,9 @@
 #include "platform/timer/manual_clock.h"
 #include "platform/window/input.h"
 #include "slider/brev_volume_app.h"
-#include "slider/brev_volume_dlg.h"
-#include "slider/slider_keys.h"
-#include "slider/volume_slider_dlg.h"
+#include "common/volume_slider/brev_volume_dlg.h"
+#include "common/volume_slider/slider_keys.h"
+#include "common/volume_slider/volume_slider_dlg.h"
 #include "tests/support/process/scoped_env.h"
 #include "tests/support/process/temp_dir.h"
 #include "tests/unit/slider/slider_rig.h"
@@ -98,7 +98,7 @@ public:
     BOOL Start() {
         app = std::make_unique<CBrevVolumeApp>(*services);
         if (!app->PrepareStart()) return FALSE;
-        dlg = std::make_unique<CBrevVolumeDlg>(*app);
+        dlg = std::make_unique<CBrevVolumeDlg>(*app, CBrevVolumeDlg::Start::Open, services->clickPoint);
         app->SetMainDialog(dlg.get());
         app->SetMainWnd(dlg.get());
         dlg->Create();

@@ -1,4 +1,4 @@
-#include "slider/hover_dialog.h"
+#include "common/volume_slider/hover_dialog.h"
 
 #include "platform/window/input.h"
 

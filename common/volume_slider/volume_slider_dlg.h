@@ -3,25 +3,32 @@
 // the bitmap slider and the volume control; dragging the thumb sets the
 // master volume as it goes. Its picture is colour-keyed: every magenta pixel
 // is see-through and lets clicks through. It runs its own appear, hold and
-// fade cycle; the background's fade-out ends the program.
+// fade cycle from each Open; the background's fade-out ends the showing.
 
 #include "common/audio/volume_api.h"
 #include "common/slider/bitmap_slider.h"
-#include "slider/hover_dialog.h"
+#include "common/volume_slider/hover_dialog.h"
 
 namespace brev {
 
-class CBrevVolumeApp;
+class CVolumeSliderHost;
 
 // Posted to the slider window when the newer path reports a change.
 inline constexpr UINT WM_SLIDER_VOLUME_NOTICE = WM_APP + 0x210;
 
 class CVolumeSliderDlg final : public CHoverSkinDialog {
 public:
-    CVolumeSliderDlg(CBrevVolumeApp& app, CWnd* owner);
+    CVolumeSliderDlg(CVolumeSliderHost& host, CWnd* owner);
     ~CVolumeSliderDlg() override;
 
+    // Connects the volume control and loads the skin's pictures; nothing
+    // shows until Open.
     BOOL OnInitDialog() override;
+    // The thumb at the device's volume, the window placed over the
+    // background and its display cycle started.
+    void Open();
+    // Hidden, its cycle stopped, the thumb let go: as it was before Open.
+    void Close();
 
     [[nodiscard]] CBitmapSlider& Slider() { return m_slider; }
     [[nodiscard]] const CBitmapSlider& Slider() const { return m_slider; }
@@ -56,7 +63,7 @@ private:
     void HoldTick();
     void FadeTick();
 
-    CBrevVolumeApp& m_app;
+    CVolumeSliderHost& m_host;
     // Fields in the order the window was designed around.
     CVolumeAPI m_volume;
     CBitmapSlider m_slider;
@@ -71,6 +78,8 @@ private:
 
     bool m_bVertical = false;
     bool m_bVolumeReady = false;
+    // Between Open and Close: the device's changes move the thumb.
+    bool m_bOpen = false;
     int m_nRangeMin = 0;
     int m_nRangeMax = 100;
     // The position whose volume was last set or read: a release or key

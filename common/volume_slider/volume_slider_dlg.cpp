@@ -1,4 +1,4 @@
-#include "slider/volume_slider_dlg.h"
+#include "common/volume_slider/volume_slider_dlg.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,8 +8,8 @@
 #include <QPainter>
 
 #include "platform/window/input.h"
-#include "slider/brev_volume_app.h"
-#include "slider/slider_keys.h"
+#include "common/volume_slider/slider_host.h"
+#include "common/volume_slider/slider_keys.h"
 
 namespace brev {
 
@@ -51,11 +51,11 @@ void Disable(QImage& image) {
 
 }  // namespace
 
-CVolumeSliderDlg::CVolumeSliderDlg(CBrevVolumeApp& app, CWnd* owner)
-    : CHoverSkinDialog(app.Context(), app.m_bHover, owner),
-      m_app(app),
-      m_volume(app.Services().makeAudio(), VolumeAPIOptions{AudioPath::FromSystem, MixerVolumeUnits::Raw}),
-      m_slider(app.Services().timers) {}
+CVolumeSliderDlg::CVolumeSliderDlg(CVolumeSliderHost& host, CWnd* owner)
+    : CHoverSkinDialog(host.Context(), host.m_bHover, owner),
+      m_host(host),
+      m_volume(host.Parts().makeAudio(), VolumeAPIOptions{AudioPath::FromSystem, MixerVolumeUnits::Raw}),
+      m_slider(host.Parts().timers) {}
 
 CVolumeSliderDlg::~CVolumeSliderDlg() {
     // No notice may reach this window once it is gone.
@@ -68,10 +68,10 @@ BOOL CVolumeSliderDlg::OnInitDialog() {
     CHoverSkinDialog::OnInitDialog();
     m_bVolumeReady = m_volume.Initialize(this) != FALSE;
     if (!m_bVolumeReady) {
-        // Never used again: the slider shows disabled and the program goes
-        // after one hold cycle.
-        m_app.m_bAudioFailed = true;
-        std::fprintf(stderr, "BrevVolume: the volume control could not start\n");
+        // Never used again: the slider shows disabled and goes after one
+        // hold cycle.
+        m_host.m_bAudioFailed = true;
+        m_host.SayProblem("the volume control could not start");
     }
     if (m_bVolumeReady && m_volume.IsEndpointPath()) {
         const HWND self = GetSafeHwnd();
@@ -79,17 +79,17 @@ BOOL CVolumeSliderDlg::OnInitDialog() {
             [self](const AUDIO_VOLUME_NOTIFICATION_DATA&) { ::brev::PostMessage(self, WM_SLIDER_VOLUME_NOTICE); });
     }
 
-    LoadSkinImage(m_app.BuildSkinPath(slider::kSectionTrack, slider::kImageActive));
+    LoadSkinImage(m_host.BuildSkinPath(slider::kSectionTrack, slider::kImageActive));
     const int width = ImageWidth();
     const int height = ImageHeight();
     if (width <= 0 || height <= 0) {
-        std::fprintf(stderr, "BrevVolume: the skin's slider track \"%s\" cannot be shown\n", ImagePath().c_str());
-        m_app.EndProcess(slider::kExitNoImage);
+        m_host.SayProblem("the skin's slider track \"" + ImagePath() + "\" cannot be shown");
+        m_host.EndSlider(slider::kExitNoImage);
         return TRUE;
     }
     SetAlpha(0);
 
-    const CIni& skin = m_app.m_skin;
+    const CIni& skin = m_host.m_skin;
     m_bVertical = skin.ReadBool(slider::kSectionBack, slider::kVertical, FALSE) != FALSE;
     m_slider.Create(*this, slider::kSliderControlId, {0, 0, width, height});
     Input().AddControl(m_slider, [this] { return m_slider.GetRect(); });
@@ -107,32 +107,64 @@ BOOL CVolumeSliderDlg::OnInitDialog() {
     m_nAppliedPosition = m_slider.GetPosition();
     m_slider.SetVertical(m_bVertical ? TRUE : FALSE);
 
-    const std::string trackActive = m_app.BuildSkinPath(slider::kSectionTrack, slider::kImageActive);
-    const std::string trackNormal = m_app.BuildSkinPath(slider::kSectionTrack, slider::kImageNormal);
+    const std::string trackActive = m_host.BuildSkinPath(slider::kSectionTrack, slider::kImageActive);
+    const std::string trackNormal = m_host.BuildSkinPath(slider::kSectionTrack, slider::kImageNormal);
     // The active channel lies between the top or left end and the thumb, and
     // the filled picture between the lowest volume and the thumb.
     if (m_bVertical) m_slider.SetChannelBitmaps(trackActive, trackNormal);
     else m_slider.SetChannelBitmaps(trackNormal, trackActive);
-    m_slider.SetThumbBitmaps(m_app.BuildSkinPath(slider::kSectionTick, slider::kImageNormal),
-                             m_app.BuildSkinPath(slider::kSectionTick, slider::kImageActive), TRUE, slider::kColorKey);
+    m_slider.SetThumbBitmaps(m_host.BuildSkinPath(slider::kSectionTick, slider::kImageNormal),
+                             m_host.BuildSkinPath(slider::kSectionTick, slider::kImageActive), TRUE, slider::kColorKey);
     m_slider.SetMargins(skin.ReadInt(slider::kSectionTick, slider::kPosX, slider::kDefaultTickMargin),
                         skin.ReadInt(slider::kSectionTick, slider::kPosY, slider::kDefaultTickMargin),
                         skin.ReadInt(slider::kSectionTick, slider::kMaxX, slider::kDefaultTickMargin),
                         skin.ReadInt(slider::kSectionTick, slider::kMaxY, slider::kDefaultTickMargin));
+    return TRUE;
+}
 
+void CVolumeSliderDlg::Open() {
+    if (ImageWidth() <= 0 || ImageHeight() <= 0) return;
+    m_bOpen = true;
+    // The device's volume now: a slider standing since an earlier click
+    // shows what a newly started one would.
+    if (m_bVolumeReady) FollowVolume();
+    m_nPendingVolume = -1;
+    m_nWheelRest = 0;
+
+    const CIni& skin = m_host.m_skin;
     ApplyZOrder(0);
-    MoveWindow(m_app.m_windowPos.x + skin.ReadInt(slider::kSectionTrack, slider::kPosX, 0),
-               m_app.m_windowPos.y + skin.ReadInt(slider::kSectionTrack, slider::kPosY, 0), width, height);
+    MoveWindow(m_host.m_windowPos.x + skin.ReadInt(slider::kSectionTrack, slider::kPosX, 0),
+               m_host.m_windowPos.y + skin.ReadInt(slider::kSectionTrack, slider::kPosY, 0), ImageWidth(),
+               ImageHeight());
     // The first picture now, so the window has its shape before it appears.
     SendMessage(WM_PAINT);
     if (m_bVolumeReady) TakeLayerInput();
 
+    m_nHoldCount = 0;
     m_bAppearing = 1;
     SetTimer(slider::TIMER_SLIDER_APPEAR, kFadeTickMs);
     // The first step at once, as the background takes its own: both windows
     // show together and run their hold cycles in step.
     AppearTick();
-    return TRUE;
+}
+
+void CVolumeSliderDlg::Close() {
+    if (!m_bOpen) return;
+    m_bOpen = false;
+    // A thumb still held when the slider went is let go where it is, so
+    // the next opening shows it at rest.
+    if (m_slider.IsButtonDown()) m_slider.SendMessage(WM_LBUTTONUP);
+    if (GetCapture() == m_slider.GetSafeHwnd() || GetCapture() == GetSafeHwnd()) ReleaseCapture();
+    if (GetFocus() == m_slider.GetSafeHwnd()) SetFocus(nullptr);
+    KillTimer(slider::TIMER_SLIDER_APPEAR);
+    KillTimer(slider::TIMER_SLIDER_HOLD);
+    KillTimer(slider::TIMER_SLIDER_FADE);
+    m_bAppearing = 0;
+    m_bHolding = 0;
+    m_bFading = 0;
+    m_nHoldCount = 0;
+    m_nCurrentOpacity = 0;
+    SetOpacity(0);
 }
 
 // ---------------------------------------------------------------- picture
@@ -192,7 +224,8 @@ LRESULT CVolumeSliderDlg::OnPositionChanged(WPARAM, LPARAM) {
 }
 
 LRESULT CVolumeSliderDlg::OnMixerChange(WPARAM wParam, LPARAM lParam) {
-    if (!m_bVolumeReady || m_volume.IsEndpointPath()) return 0;
+    // Closed, the thumb waits for the next Open, which reads the volume.
+    if (!m_bOpen || !m_bVolumeReady || m_volume.IsEndpointPath()) return 0;
     if (wParam != m_volume.GetMixerHandle() || static_cast<DWORD>(lParam) != m_volume.GetVolumeControlId()) return 0;
     if (m_volume.GetVolume() == 0) return 0;
     FollowVolume();
@@ -200,7 +233,7 @@ LRESULT CVolumeSliderDlg::OnMixerChange(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CVolumeSliderDlg::OnVolumeNotice(WPARAM, LPARAM) {
-    if (!m_bVolumeReady || m_slider.IsButtonDown()) return 0;
+    if (!m_bOpen || !m_bVolumeReady || m_slider.IsButtonDown()) return 0;
     const int volume = m_volume.GetVolume();
     if (m_nPendingVolume >= 0) {
         // Our own change coming back (within the conversion's one point):
@@ -254,7 +287,7 @@ void CVolumeSliderDlg::HoldTick() {
     if (++m_nHoldCount < m_nHoldTicks) return;
     m_nHoldCount = 0;
     KillTimer(slider::TIMER_SLIDER_HOLD);
-    if (m_app.m_bHover && !m_app.m_bAudioFailed) {
+    if (m_host.m_bHover && !m_host.m_bAudioFailed) {
         SetTimer(slider::TIMER_SLIDER_HOLD, kStayTickMs);
         return;
     }
@@ -270,7 +303,7 @@ void CVolumeSliderDlg::FadeTick() {
     m_nCurrentOpacity = 0;
     KillTimer(slider::TIMER_SLIDER_FADE);
     m_bFading = 0;
-    // The window stays, invisible, until the program ends.
+    // The window stays, invisible, until the showing ends.
     SetOpacity(0);
 }
 
