@@ -83,8 +83,9 @@ void CSkinDialog::ResetCycle() {
 
 void CSkinDialog::UpdateLayer() {
     if (!m_hasSurface) return;
-    m_windowWidth = m_surface.width();
-    m_windowHeight = m_surface.height();
+    const QSize size = LogicalSize(m_surface);
+    m_windowWidth = size.width();
+    m_windowHeight = size.height();
     if (m_layer) m_layer->Push(m_surface, std::clamp(m_nAlpha, 0, kMaxLayerAlpha));
 }
 
@@ -114,6 +115,7 @@ void CSkinDialog::Show(bool withDoorAction) {
     // fade-in uses it, and a stay or fade-out asks again before the next
     // one: the peak meter, shown on every 50 ms peak tick while it stays,
     // reads nothing then.
+    FollowScreenRatio();
     const bool fadeInAhead = !m_bStaying && !m_bFadingOut;
     if (m_variant.fadeIn == SkinVariant::FadeIn::AskHost && fadeInAhead) m_bFadeInGradual = m_host.UseFade() != FALSE;
     m_bDoorAction = withDoorAction;
@@ -288,14 +290,12 @@ void CSkinDialog::LoadSkinImage(const std::string& path) {
         return;
     }
     // A missing or undecodable file is an image of 0 × 0, without a word.
-    QImage image(QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size())));
-    if (!image.isNull()) image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const bool horizontal = m_strFlip == kFlipHorizontal || m_strFlip == kFlipBoth;
     const bool vertical = m_strFlip == kFlipVertical || m_strFlip == kFlipBoth;
-    if (!image.isNull() && (horizontal || vertical)) image = image.mirrored(horizontal, vertical);
-    m_nImageWidth = image.width();
-    m_nImageHeight = image.height();
-    m_pImage = std::move(image);
+    SkinPicture picture = LoadSkinPicture(path, ScreenSurfaceRatio(), horizontal, vertical);
+    m_nImageWidth = picture.logical.width();
+    m_nImageHeight = picture.logical.height();
+    m_pImage = std::move(picture);
 
     if (m_nAnimMode == AnimMode::Frames) {
         m_nFrameSize = FramesUsable() ? m_nImageHeight / m_nFrames : m_nImageHeight;
@@ -315,9 +315,26 @@ int CSkinDialog::FrameOffset(int level) const {
 }
 
 void CSkinDialog::NewSurface() {
-    m_surface = QImage(m_nImageWidth, m_nImageHeight, QImage::Format_ARGB32_Premultiplied);
+    // In device pixels: the pictures are drawn into it pixel for pixel, and
+    // the ratio is set before the text, which is then laid out in the skin
+    // file's pixels and drawn at the screen's resolution.
+    m_surface = QImage(DeviceSize(QSize(m_nImageWidth, m_nImageHeight), SurfaceRatio()),
+                       QImage::Format_ARGB32_Premultiplied);
     if (!m_surface.isNull()) m_surface.fill(Qt::transparent);
     m_hasSurface = true;
+}
+
+double CSkinDialog::ScreenSurfaceRatio() const { return m_layer ? RatioToDrawAt(m_layer->DevicePixelRatio()) : 1.0; }
+
+void CSkinDialog::FollowScreenRatio() {
+    if (!m_pImage || m_strImagePath.empty()) return;
+    if (ScreenSurfaceRatio() == m_pImage->ratio) return;
+    const RenderKey shown = m_rendered;
+    LoadSkinImage(m_strImagePath);
+    // What the surface showed, drawn again from the new picture; a surface
+    // the popup drew itself is its own to draw again.
+    if (shown.kind == RenderKey::Kind::Whole) RenderImage();
+    else if (shown.kind == RenderKey::Kind::Frame) RenderFrame(shown.offset);
 }
 
 bool CSkinDialog::SameAsRendered(const RenderKey& key) {
@@ -331,12 +348,13 @@ bool CSkinDialog::SameAsRendered(const RenderKey& key) {
 CSkinDialog::RenderKey CSkinDialog::CurrentRenderKey(RenderKey::Kind kind, int offset) const {
     RenderKey key;
     key.kind = kind;
-    key.image = m_pImage ? m_pImage->cacheKey() : 0;
+    key.image = m_pImage ? m_pImage->image.cacheKey() : 0;
     key.width = m_nImageWidth;
     key.height = m_nImageHeight;
     key.offset = offset;
     key.mode = m_nAnimMode;
     key.frameSize = m_nFrameSize;
+    key.ratio = SurfaceRatio();
     key.text = kind == RenderKey::Kind::Whole && m_bText;
     if (key.text) {
         key.textValue = m_strText;
@@ -356,12 +374,13 @@ void CSkinDialog::RenderImage() {
         return;
     }
     NewSurface();
-    if (m_pImage && !m_pImage->isNull() && !m_surface.isNull()) {
+    const bool drawn = m_pImage && !m_pImage->isNull() && !m_surface.isNull();
+    if (drawn) {
         QPainter p(&m_surface);
-        p.drawImage(0, 0, *m_pImage);
-        p.end();
-        if (m_bText) DrawText(m_surface);
+        p.drawImage(0, 0, DevicePart(*m_pImage, QRect(0, 0, m_nImageWidth, m_nImageHeight), m_surface.size()));
     }
+    m_surface.setDevicePixelRatio(SurfaceRatio());
+    if (drawn && m_bText) DrawText(m_surface);
     UpdateLayer();
 }
 
@@ -405,7 +424,7 @@ void CSkinDialog::RenderFrame(int offset) {
     }
     NewSurface();
     if (m_pImage && !m_pImage->isNull() && !m_surface.isNull()) {
-        const QRect whole = m_pImage->rect();
+        const QRect whole(QPoint(0, 0), m_pImage->logical);
         QRect source;
         const bool fromRight =
             m_variant.meterFollowsFlip && (m_strFlip == kFlipHorizontal || m_strFlip == kFlipBoth);
@@ -414,11 +433,15 @@ void CSkinDialog::RenderFrame(int offset) {
         else if (offset > 0) source = QRect(0, 0, offset, m_nImageHeight).intersected(whole);
         if (!source.isEmpty()) {
             const int top = m_nAnimMode == AnimMode::Frames ? source.top() - offset : source.top();
+            // Cut from the picture in its own pixels, then brought to the
+            // surface's: no neighbouring frame bleeds in at any ratio.
+            const QRect target = DeviceRect(QRect(QPoint(source.left(), top), source.size()), SurfaceRatio());
             QPainter p(&m_surface);
             p.setCompositionMode(QPainter::CompositionMode_Source);
-            p.drawImage(QPoint(source.left(), top), *m_pImage, source);
+            p.drawImage(target.topLeft(), DevicePart(*m_pImage, source, target.size()));
         }
     }
+    m_surface.setDevicePixelRatio(SurfaceRatio());
     KeepFrame(key, m_surface);
     UpdateLayer();
 }
@@ -432,8 +455,11 @@ const QImage* CSkinDialog::FindKeptFrame(const RenderKey& key) const {
 
 void CSkinDialog::KeepFrame(const RenderKey& key, const QImage& surface) {
     const qsizetype bytes = surface.sizeInBytes();
-    if (surface.isNull() || bytes > kKeptFrameBytes / 4) return;
-    if (m_keptFrameBytes + bytes > kKeptFrameBytes) ForgetKeptFrames();
+    // As many frames at any ratio as at 1.
+    const double ratio = SurfaceRatio();
+    const auto most = static_cast<qsizetype>(static_cast<double>(kKeptFrameBytes) * ratio * ratio);
+    if (surface.isNull() || bytes > most / 4) return;
+    if (m_keptFrameBytes + bytes > most) ForgetKeptFrames();
     m_keptFrames.push_back({key, surface});
     m_keptFrameBytes += bytes;
 }

@@ -9,6 +9,13 @@
 // the surface already rendered with a new constant alpha, and reads nothing:
 // whether the fade-in is gradual is asked at each Show.
 //
+// Surfaces are drawn at the device pixel ratio of the screen the layer
+// stands on (see skin_picture.h), text included; every place, size and
+// offset stays in the skin file's pixels. The ratio is asked when a picture
+// is loaded and again at each Show, where a changed ratio (the popup placed
+// on another screen, the screen's scale changed) loads the picture for the
+// new one and draws the surface again.
+//
 // The agent, the meters program and the volume slider share this class; what
 // differs between them is a SkinVariant handed to the constructor plus a few
 // virtual hooks (door action, stay extension, end of fade-out).
@@ -24,6 +31,7 @@
 
 #include "common/placement/placement.h"
 #include "common/skin/popup_host.h"
+#include "common/skin/skin_picture.h"
 #include "common/skin/skin_messages.h"
 #include "platform/layer/layer.h"
 #include "platform/screen/screen.h"
@@ -153,6 +161,9 @@ public:
     [[nodiscard]] int FrameSize() const { return m_nFrameSize; }
     [[nodiscard]] AnimMode Mode() const { return m_nAnimMode; }
     [[nodiscard]] bool HasImage() const { return m_pImage.has_value(); }
+    // The device pixel ratio the picture was loaded for and the surfaces are
+    // drawn at (1 without a layer or a picture).
+    [[nodiscard]] double SurfaceRatio() const { return m_pImage ? m_pImage->ratio : 1.0; }
     [[nodiscard]] const std::string& ImagePath() const { return m_strImagePath; }
     [[nodiscard]] const QImage& Surface() const { return m_surface; }
     [[nodiscard]] const std::string& Text() const { return m_strText; }
@@ -191,7 +202,7 @@ protected:
 
     // Fields, in the order the popups were designed around.
     bool m_bText = false;
-    std::optional<QImage> m_pImage;  // premultiplied, already flipped
+    std::optional<SkinPicture> m_pImage;  // already flipped, for the screen's ratio
     QImage m_surface;
     std::string m_strImagePath;
     int m_nAlpha = 255;
@@ -238,6 +249,7 @@ private:
         int offset = 0;
         AnimMode mode = AnimMode::Meter;
         int frameSize = 0;
+        double ratio = 1.0;
         bool text = false;
         std::string textValue;
         std::string fontName;
@@ -252,6 +264,11 @@ private:
     // TRUE when the surface already shows `key`; otherwise remembers it.
     bool SameAsRendered(const RenderKey& key);
     void NewSurface();
+    // The screen's ratio where the layer stands, as a surface is drawn at it.
+    [[nodiscard]] double ScreenSurfaceRatio() const;
+    // Loads the picture anew and draws the surface again when the screen's
+    // ratio is no longer the one the picture was loaded for.
+    void FollowScreenRatio();
     void DrawText(QImage& target) const;
     // The frame arithmetic needs 2..101 frames (Frames) or 1..100 (Meter);
     // outside that the whole image is one frame.

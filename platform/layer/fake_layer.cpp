@@ -10,7 +10,8 @@ std::vector<int> FakeLayerRecord::Alphas() const {
 }
 
 void FakeLayer::Push(const QImage& surface, int alpha) {
-    m_record->pushes.push_back({surface.width(), surface.height(), alpha, m_record->position, m_record->zOrder, surface});
+    const QSize size = LogicalSize(surface);
+    m_record->pushes.push_back({size.width(), size.height(), alpha, m_record->position, m_record->zOrder, surface});
 }
 
 void FakeLayer::Move(int x, int y) {
@@ -32,6 +33,7 @@ QImage FakeLayer::Snapshot() const {
 std::unique_ptr<ILayer> FakeLayerFactory::CreateLayer(const LayerOptions& options) {
     auto record = std::make_shared<FakeLayerRecord>();
     record->options = options;
+    record->ratio = ratio;
     created.push_back(record);
     return std::make_unique<FakeLayer>(std::move(record));
 }

@@ -10,7 +10,7 @@ namespace brev {
 
 struct FakeLayerRecord {
     struct Push {
-        int width = 0;
+        int width = 0;  // the surface's logical size
         int height = 0;
         int alpha = 0;
         POINT position;
@@ -25,6 +25,7 @@ struct FakeLayerRecord {
     int zOrder = -1;  // -1 until a mode is set
     bool visible = true;
     bool followsUser = false;  // SetFollowsUser's last word
+    double ratio = 1.0;        // the screen's device pixel ratio where it stands
     bool destroyed = false;
     std::function<void(const LayerMouseEvent&)> mouse;
     std::function<void(const LayerKeyEvent&)> keys;
@@ -65,6 +66,7 @@ public:
         return TRUE;
     }
     void ReleaseKeyboard() override { m_record->keyboard = false; }
+    [[nodiscard]] double DevicePixelRatio() const override { return m_record->ratio; }
     void Flush() override {}
     [[nodiscard]] QImage Snapshot() const override;
 
@@ -75,6 +77,8 @@ private:
 class FakeLayerFactory final : public ILayerFactory {
 public:
     std::unique_ptr<ILayer> CreateLayer(const LayerOptions& options) override;
+    // The device pixel ratio the layers made from now on stand at.
+    double ratio = 1.0;
     // Every layer made so far, oldest first; records outlive their layers.
     std::vector<std::shared_ptr<FakeLayerRecord>> created;
     [[nodiscard]] FakeLayerRecord* Latest() const { return created.empty() ? nullptr : created.back().get(); }

@@ -1,8 +1,14 @@
 #include "platform/layer/layer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace brev {
+
+QSize LogicalSize(const QImage& surface) {
+    const double ratio = surface.devicePixelRatio() > 0.0 ? surface.devicePixelRatio() : 1.0;
+    return {static_cast<int>(std::lround(surface.width() / ratio)), static_cast<int>(std::lround(surface.height() / ratio))};
+}
 
 QImage ApplyConstantAlpha(const QImage& surface, int alpha) {
     QImage out = surface.convertToFormat(QImage::Format_ARGB32_Premultiplied);

@@ -48,8 +48,10 @@ public:
     virtual ~ILayer() = default;
     // Shows `surface` (ARGB32 premultiplied) with every pixel scaled by
     // `alpha` / 255; `alpha` is used as given, 0 to 255. The window takes
-    // the surface's size and stays where it is; an empty surface shows
-    // nothing. The layer keeps a shared reference, so the caller must not
+    // the surface's logical size (LogicalSize: its pixels over its device
+    // pixel ratio) and stays where it is; an empty surface shows nothing. A
+    // surface drawn at the ratio DevicePixelRatio() reports shows pixel for
+    // pixel; any other is scaled by the window system. The layer keeps a shared reference, so the caller must not
     // paint into the same image afterwards without detaching it. May be
     // called from a worker thread; the window changes on its own thread.
     virtual void Push(const QImage& surface, int alpha) = 0;
@@ -80,6 +82,11 @@ public:
     virtual BOOL TakeKeyboard() = 0;
     // Gives back what TakeKeyboard took; nothing when it holds nothing.
     virtual void ReleaseKeyboard() = 0;
+    // Device pixels per logical pixel on the screen the layer stands on
+    // now: the ratio a surface is best drawn at. 1 where the layer shows a
+    // surface's pixels as logical ones whatever the screen (the Wayland
+    // layers, which set no buffer scale).
+    [[nodiscard]] virtual double DevicePixelRatio() const = 0;
     // Paints the last push now rather than at the event loop's next paint.
     virtual void Flush() = 0;
     // What the layer shows: the surface with the constant alpha applied.
@@ -98,8 +105,13 @@ public:
     virtual std::unique_ptr<ILayer> CreateLayer(const LayerOptions& options) = 0;
 };
 
+// The size a surface covers on the screen in logical pixels: its pixels
+// over its device pixel ratio, rounded.
+[[nodiscard]] QSize LogicalSize(const QImage& surface);
+
 // `surface` with every channel scaled by alpha / 255 (alpha limited to
-// 0..255), as ARGB32 premultiplied: the picture a layer shows.
+// 0..255), as ARGB32 premultiplied, at the surface's device pixel ratio:
+// the picture a layer shows.
 QImage ApplyConstantAlpha(const QImage& surface, int alpha);
 
 }  // namespace brev

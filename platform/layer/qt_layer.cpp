@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QRegion>
+#include <QScreen>
+#include <QTransform>
 #include <QThread>
 #include <QTimer>
 #include <QWheelEvent>
@@ -109,7 +111,7 @@ UINT VirtualKeyOf(const QKeyEvent& e) {
 // `size`, painted as the window's own pixels would be.
 void PaintSurface(QPainter& p, const QSize& size, const QImage& surface, int shown) {
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    if (!surface.isNull() && shown >= 255 && surface.size() == size) {
+    if (!surface.isNull() && shown >= 255 && LogicalSize(surface) == size) {
         // The surface covers the window whole: a straight copy, the same
         // pixels as clearing and blending it over the clear window.
         p.drawImage(0, 0, surface);
@@ -120,6 +122,14 @@ void PaintSurface(QPainter& p, const QSize& size, const QImage& surface, int sho
     p.setOpacity(shown / 255.0);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.drawImage(0, 0, surface);
+}
+
+// How many of the window's device pixels a pixel of `surface` covers: 1 for
+// a surface drawn at the screen's own ratio; on a scaled screen a surface
+// drawn at 1 has each pixel drawn as a block.
+double DevicePixelsPerSurfacePixel(const QWindow& window, const QImage& surface) {
+    const double surfaceRatio = surface.devicePixelRatio() > 0.0 ? surface.devicePixelRatio() : 1.0;
+    return window.devicePixelRatio() / surfaceRatio;
 }
 
 class LayerWidget final : public QWidget {
@@ -212,7 +222,7 @@ public:
     // opacity: XWayland's managers ignore it), in the window Qt shows in.
     void DrawOnServer() {
         if (surface.isNull() || windowHandle() == nullptr) return;
-        pictures->Show(windowHandle()->winId(), surface, alpha, windowHandle()->devicePixelRatio());
+        pictures->Show(windowHandle()->winId(), surface, alpha, DevicePixelsPerSurfacePixel(*windowHandle(), surface));
     }
 
     QPaintEngine* paintEngine() const override { return pictures ? nullptr : QWidget::paintEngine(); }
@@ -322,7 +332,7 @@ public:
             Hide();
             return;
         }
-        if (w.size() != surface.size()) w.resize(surface.size());
+        if (w.size() != LogicalSize(surface)) w.resize(LogicalSize(surface));
         const bool wasShown = w.isVisible();
         if (!wasShown && w.wanted) ShowWindow();
         if (w.pictures && wasShown) {
@@ -427,6 +437,17 @@ public:
         if (shown) ShowWindow();
     }
 
+    [[nodiscard]] double DevicePixelRatio() const override {
+        const LayerWidget& w = *m_widget;
+        // Where the window's middle stands once it shows its surface; a
+        // window of no surface yet has its top-left corner.
+        const QSize size = w.surface.isNull() ? QSize() : LogicalSize(w.surface);
+        const QPoint middle = w.pos() + QPoint(size.width() / 2, size.height() / 2);
+        if (const QScreen* screen = QGuiApplication::screenAt(middle)) return screen->devicePixelRatio();
+        if (const QScreen* screen = w.screen()) return screen->devicePixelRatio();
+        return 1.0;
+    }
+
     void Flush() override {
         if (m_widget->isVisible()) m_widget->repaint();
         if (m_widget->pictures) FlushX11Requests();
@@ -438,7 +459,9 @@ public:
         QImage painted;
         if (w.pictures) {
             // The server's pixels are not Qt's to grab: the same picture, painted here.
-            painted = QImage(w.size(), QImage::Format_ARGB32_Premultiplied);
+            // At the surface's own resolution.
+            painted = QImage(w.surface.size(), QImage::Format_ARGB32_Premultiplied);
+            painted.setDevicePixelRatio(w.surface.devicePixelRatio());
             QPainter p(&painted);
             PaintSurface(p, w.size(), w.surface, w.alpha);
         } else {
@@ -489,8 +512,10 @@ private:
     void SetCut(const QRegion& cut) {
         LayerWidget& w = *m_widget;
         if (!m_serverCut) {
+            // Qt's mask is in the window's logical pixels, the cut in the surface's.
+            const double ratio = w.surface.devicePixelRatio() > 0.0 ? w.surface.devicePixelRatio() : 1.0;
             if (cut.isEmpty()) w.clearMask();
-            else w.setMask(cut);
+            else w.setMask(ratio == 1.0 ? cut : QTransform::fromScale(1.0 / ratio, 1.0 / ratio).map(cut));
             return;
         }
         m_cut = cut;
@@ -507,8 +532,8 @@ private:
         w.winId();
         QWindow* handle = w.windowHandle();
         const WId window = handle ? handle->winId() : w.winId();
-        // The cut is in the surface's pixels; a scaled screen has more.
-        const qreal scale = handle ? handle->devicePixelRatio() : 1.0;
+        // The cut is in the surface's pixels; a scaled screen may have more.
+        const qreal scale = handle ? DevicePixelsPerSurfacePixel(*handle, w.surface) : 1.0;
         if (m_cutSent && m_cutWindow == window && m_sentCut == m_cut && m_sentScale == scale) return;
         SetX11Shape(window, m_cut, scale);
         m_cutWindow = window;

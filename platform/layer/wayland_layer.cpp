@@ -202,6 +202,10 @@ public:
         if (m_keys) m_keys({vk});
     }
 
+    // A buffer's pixels are the surface's logical ones: no buffer scale is
+    // set yet, so the popups draw at 1 here whatever the output's scale.
+    [[nodiscard]] double DevicePixelRatio() const override { return 1.0; }
+
     void Flush() override {
         if (!m_drawn) Update();
         m_c->Flush();

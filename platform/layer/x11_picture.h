@@ -37,7 +37,7 @@ public:
     // Replaces what `window` shows with `surface` (premultiplied ARGB), every
     // pixel scaled by `alpha` / 255 (0 to 255), from its top-left corner;
     // `scale` device pixels to a picture pixel (the window's device pixel
-    // ratio). The surface is uploaded when first met; the latest ones are
+    // ratio over the surface's: 1 for a surface drawn at the screen's). The surface is uploaded when first met; the latest ones are
     // kept. Sent at once, with whatever was written before it; no answer
     // awaited.
     void Show(WId window, const QImage& surface, int alpha, double scale = 1.0);

@@ -17,7 +17,8 @@ namespace brev {
 bool X11ShapeAvailable();
 
 // Cuts `window` to `region`, given in the window's own pixels and brought to
-// device pixels by `scale` (its device pixel ratio); an empty region removes
+// device pixels by `scale` (the window's device pixel ratio over the
+// surface's); an empty region removes
 // the cut. Sent without waiting for an answer.
 void SetX11Shape(WId window, const QRegion& region, double scale = 1.0);
 
