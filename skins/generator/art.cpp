@@ -7,11 +7,31 @@
 
 namespace brev::skingen {
 
+namespace {
+
+int g_drawScale = 1;
+
+} // namespace
+
+int drawScale() { return g_drawScale; }
+
+DrawScale::DrawScale(int scale) : m_previous(g_drawScale) { g_drawScale = std::max(1, scale); }
+
+DrawScale::~DrawScale() { g_drawScale = m_previous; }
+
 QImage canvas(int width, int height)
 {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    QImage image(width * g_drawScale, height * g_drawScale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(g_drawScale);
     image.fill(Qt::transparent);
     return image;
+}
+
+QImage canvasLike(const QPainter& painter)
+{
+    const QPaintDevice& device = *painter.device();
+    const int scale = std::max(1, static_cast<int>(device.devicePixelRatio()));
+    return canvas(device.width() / scale, device.height() / scale);
 }
 
 void prepare(QPainter& painter)
@@ -81,6 +101,8 @@ QImage blurred(const QImage& image, int radius)
     QImage src = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (radius <= 0)
         return src;
+    const int scale = std::max(1, static_cast<int>(src.devicePixelRatio()));
+    radius *= scale;
     const int w = src.width();
     const int h = src.height();
     std::vector<int> data(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
@@ -100,6 +122,7 @@ QImage blurred(const QImage& image, int radius)
         boxPass(data, w, h, passRadius, false);
     }
     QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
+    out.setDevicePixelRatio(scale);
     for (int y = 0; y < h; ++y) {
         auto* px = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < w; ++x) {
@@ -113,7 +136,7 @@ QImage blurred(const QImage& image, int radius)
 
 void softShadow(QPainter& painter, const QPainterPath& path, const QColor& colour, int blur, QPointF offset)
 {
-    QImage layer = canvas(painter.device()->width(), painter.device()->height());
+    QImage layer = canvasLike(painter);
     {
         QPainter p(&layer);
         prepare(p);
@@ -212,7 +235,7 @@ void glowText(QPainter& painter, const QRectF& box, int flags, const QString& te
               const QFont& textFont, const QColor& colour, const QColor& glow, int glowRadius)
 {
     if (glow.alpha() > 0 && glowRadius > 0) {
-        QImage layer = canvas(painter.device()->width(), painter.device()->height());
+        QImage layer = canvasLike(painter);
         {
             QPainter p(&layer);
             prepare(p);

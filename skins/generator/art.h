@@ -15,8 +15,28 @@ namespace brev::skingen {
 // The one font family the skins name; Debian ships it in fonts-dejavu-core.
 inline constexpr const char* kFontFamily = "DejaVu Sans";
 
-// A fully transparent premultiplied ARGB canvas.
+// The scale canvases are made at: 1 for the pictures the skin files name, 2
+// for their @2x twins. Drawing is in the 1x picture's coordinates either way
+// (the canvas carries the scale as its device pixel ratio), so a picture
+// drawn at 2 is the same drawing with twice the pixels, not an enlargement.
+int drawScale();
+// Sets the scale for its lifetime.
+class DrawScale {
+public:
+    explicit DrawScale(int scale);
+    ~DrawScale();
+    DrawScale(const DrawScale&) = delete;
+    DrawScale& operator=(const DrawScale&) = delete;
+
+private:
+    int m_previous;
+};
+
+// A fully transparent premultiplied ARGB canvas of width × height in the
+// 1x picture's pixels, at the drawing scale.
 QImage canvas(int width, int height);
+// A canvas covering the whole of what `painter` paints on.
+QImage canvasLike(const QPainter& painter);
 
 // A painter with antialiasing and smooth pixmap transforms on.
 void prepare(QPainter& painter);
@@ -26,7 +46,7 @@ QFont font(int pixelSize, bool bold = false, bool italic = false);
 QPainterPath roundedRect(const QRectF& rect, qreal radius);
 
 // Box blur run three times in each direction (close to a Gaussian) over every
-// channel of a premultiplied image.
+// channel of a premultiplied image; `radius` in the 1x picture's pixels.
 QImage blurred(const QImage& image, int radius);
 
 // Fills path with colour on a layer the size of the painter's device, blurs

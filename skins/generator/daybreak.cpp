@@ -183,7 +183,7 @@ void litArc(QPainter& p, QPointF centre, qreal from, qreal span, const QColor& s
     g.setColorAt(startPos, start);
     g.setColorAt(1.0, start);
 
-    QImage glow = canvas(p.device()->width(), p.device()->height());
+    QImage glow = canvasLike(p);
     {
         QPainter gp(&glow);
         prepare(gp);
@@ -428,7 +428,14 @@ QImage drawSliderBack()
     return image;
 }
 
-QImage sliderUnder() { return drawSliderBack().copy(QRect(kSlider.trackPos, kSlider.track)); }
+// The background beneath the slider window, at the drawing scale.
+QImage sliderUnder()
+{
+    const int scale = drawScale();
+    QImage under = drawSliderBack().copy(QRect(kSlider.trackPos * scale, kSlider.track * scale));
+    under.setDevicePixelRatio(scale);
+    return under;
+}
 
 QImage drawSliderTrack(bool filled)
 {
@@ -479,7 +486,7 @@ QImage drawSliderThumb(bool active)
     p.drawEllipse(c, 3, 3);
     p.end();
     const QImage under = sliderUnder();
-    QImage flat(size, QImage::Format_ARGB32_Premultiplied);
+    QImage flat = canvas(size.width(), size.height());
     flat.fill(under.pixelColor(1, under.height() / 2));
     return keyedBitmap(art, flat);
 }

@@ -16,14 +16,54 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QImage>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 const char* const kOwnedFolders[] = {"Skins", "Meter Skins", "Resources"};
+
+bool endsWith(const std::string& s, const std::string& tail)
+{
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Adds to `bundle` the @2x twin of every skin picture it holds, from the
+// same skins drawn at twice the size: the PNG pictures of Skins and Meter
+// Skins other than the previews (which the chooser shows as they are). The
+// slider's bitmaps stay 1x: the slider reads no twins. Each twin must be
+// exactly twice its picture, or the skin would be drawn out of place.
+bool addTwiceSizePictures(brev::skingen::Bundle& bundle, const brev::skingen::Bundle& twice)
+{
+    using namespace brev::skingen;
+    std::vector<std::pair<std::string, QByteArray>> twins;
+    for (const auto& [path, bytes] : bundle.files()) {
+        const bool skin = path.rfind("Skins/", 0) == 0 || path.rfind("Meter Skins/", 0) == 0;
+        if (!skin || !endsWith(path, ".png") || endsWith(path, "/preview.png"))
+            continue;
+        const auto found = twice.files().find(path);
+        if (found == twice.files().end()) {
+            std::fprintf(stderr, "brev_skingen: %s was not drawn at twice the size\n", path.c_str());
+            return false;
+        }
+        QImage one = QImage::fromData(bytes, "PNG");
+        QImage two = QImage::fromData(found->second, "PNG");
+        if (two.size() != one.size() * 2) {
+            std::fprintf(stderr, "brev_skingen: %s at twice the size is %dx%d, not twice %dx%d\n", path.c_str(),
+                         two.width(), two.height(), one.width(), one.height());
+            return false;
+        }
+        twins.emplace_back(path.substr(0, path.size() - 4) + "@2x.png", found->second);
+    }
+    for (auto& [path, bytes] : twins)
+        bundle.add(path, std::move(bytes));
+    return true;
+}
 
 int usage()
 {
@@ -69,6 +109,17 @@ int main(int argc, char** argv)
     buildDaybreak(bundle);
     buildMeterSkins(bundle);
     buildResources(bundle);
+    // The same skins drawn at twice the size, for screens of more device
+    // pixels: each picture a skin names gets its @2x twin beside it.
+    Bundle twice;
+    {
+        const DrawScale scale(2);
+        buildNocturne(twice);
+        buildDaybreak(twice);
+        buildMeterSkins(twice);
+    }
+    if (!addTwiceSizePictures(bundle, twice))
+        return 1;
     Bundle icons;
     buildIconTheme(icons, bundle);
 

@@ -122,7 +122,7 @@ void meterTrough(QImage& image)
 
 void glyphWithGlow(QPainter& p, const QColor& colour, const std::function<void(QPainter&, const QColor&)>& draw)
 {
-    QImage layer = canvas(p.device()->width(), p.device()->height());
+    QImage layer = canvasLike(p);
     {
         QPainter lp(&layer);
         prepare(lp);
@@ -365,9 +365,13 @@ QImage drawSliderBack()
     return image;
 }
 
+// The background beneath the slider window, at the drawing scale.
 QImage sliderUnder()
 {
-    return drawSliderBack().copy(QRect(kSlider.trackPos, kSlider.track));
+    const int scale = drawScale();
+    QImage under = drawSliderBack().copy(QRect(kSlider.trackPos * scale, kSlider.track * scale));
+    under.setDevicePixelRatio(scale);
+    return under;
 }
 
 QImage drawSliderTrack(bool active)
@@ -421,7 +425,7 @@ QImage drawSliderThumb(bool active)
     // The thumb's rim sits over the panel beside the line.
     const QImage under = sliderUnder();
     const QColor panel = under.pixelColor(under.width() / 2, 1);
-    QImage flat(size, QImage::Format_ARGB32_Premultiplied);
+    QImage flat = canvas(size.width(), size.height());
     flat.fill(panel);
     return keyedBitmap(art, flat);
 }

@@ -59,7 +59,8 @@ int sliderPixel(const SliderGeometry& g, int position)
 QImage keyedBitmap(const QImage& art, const QImage& under)
 {
     const QImage a = art.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage u = under.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Beneath each pixel of the art; clear where `under` is smaller.
+    const QImage u = under.convertToFormat(QImage::Format_ARGB32_Premultiplied).copy(QRect(QPoint(0, 0), a.size()));
     QImage out(a.size(), QImage::Format_RGB32);
     // What shows through the translucent background: a neutral desktop grey.
     constexpr int desk = 96;

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -646,6 +647,50 @@ TEST_F(SkinArt, GenerationIsDeterministicAndReplacesOldFiles)
     ASSERT_EQ(firstNames, againNames);
     for (const auto& [name, content] : first)
         EXPECT_TRUE(content == again.at(name)) << name << " differs between runs";
+}
+
+// Every picture of the shipped skins (but the previews the chooser shows as
+// they are, and the slider's bitmaps, which have no twins) has its @2x twin:
+// exactly twice its size, the same drawing (brought down to 1x it is the
+// picture within a few levels on average), and drawn at that size rather
+// than enlarged (it is neither the picture with every pixel doubled nor its
+// smooth enlargement).
+TEST_F(SkinArt, EverySkinPictureHasATwinDrawnAtTwiceTheSize)
+{
+    int pictures = 0;
+    for (const char* folder : {"Skins", "Meter Skins"}) {
+        for (const auto& e : fs::recursive_directory_iterator(root() / folder)) {
+            const std::string name = e.path().filename().string();
+            if (!e.is_regular_file() || e.path().extension() != ".png" || name == "preview.png" ||
+                name.find("@2x") != std::string::npos)
+                continue;
+            SCOPED_TRACE(e.path().string());
+            ++pictures;
+            const fs::path twinPath = e.path().parent_path() / (e.path().stem().string() + "@2x.png");
+            ASSERT_TRUE(fs::is_regular_file(twinPath));
+            const QImage one = image(e.path()).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            const QImage twin = image(twinPath).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            ASSERT_EQ(twin.size(), one.size() * 2);
+            const QImage down = twin.scaled(one.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            const QImage doubled = one.scaled(twin.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            const QImage enlarged = one.scaled(twin.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            auto distance = [](const QImage& a, const QImage& b) {
+                double sum = 0;
+                for (int y = 0; y < a.height(); ++y)
+                    for (int x = 0; x < a.width(); ++x) {
+                        const QRgb p = a.pixel(x, y);
+                        const QRgb q = b.pixel(x, y);
+                        sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                               std::abs(qBlue(p) - qBlue(q)) + std::abs(qAlpha(p) - qAlpha(q));
+                    }
+                return sum / (4.0 * a.width() * a.height());
+            };
+            EXPECT_LT(distance(down, one), 4.0);
+            EXPECT_GT(distance(twin, doubled), 0.0);
+            EXPECT_GT(distance(twin, enlarged), 0.0);
+        }
+    }
+    EXPECT_GT(pictures, 30);
 }
 
 TEST_F(SkinArt, TheShippedMeterSkinsTogetherShowEveryKindOfLayer)
