@@ -138,18 +138,35 @@ protected:
         EXPECT_TRUE(popups.back()->Create());
         return *popups.back();
     }
+    // A strip of 4 frames of 10 rows beside its @2x twin, loaded at `ratio`.
+    TestPopup& StripAt(double ratio) {
+        const std::string path = rig.WriteImage("strip.png", Pattern(12, 40, 5));
+        rig.WriteImage("strip@2x.png", stripTwice);
+        TestPopup& popup = PopupAt(ratio);
+        popup.SetFrames(4, AnimMode::Frames);
+        popup.LoadSkinImage(path);
+        return popup;
+    }
+    // A picture of 30 × 20 beside its @2x twin, loaded and drawn at `ratio`.
+    TestPopup& BackAt(double ratio) {
+        const std::string path = rig.WriteImage("back.png", backOnce);
+        rig.WriteImage("back@2x.png", backTwice);
+        TestPopup& popup = PopupAt(ratio);
+        popup.LoadSkinImage(path);
+        popup.SetAlpha(255);
+        popup.RenderImage();
+        return popup;
+    }
     SkinRig rig;
     std::vector<std::unique_ptr<TestPopup>> popups;
+    const QImage stripTwice = Pattern(24, 80, 200);
+    const QImage backOnce = Pattern(30, 20, 1);
+    const QImage backTwice = Pattern(60, 40, 77);
 };
 
 TEST_F(HiDpiPopupTest, WholePictureAtTwoIsTheTwiceFilePixelForPixel) {
-    const std::string path = rig.WriteImage("back.png", Pattern(30, 20, 1));
-    const QImage two = Pattern(60, 40, 77);
-    rig.WriteImage("back@2x.png", two);
-    TestPopup& popup = PopupAt(2.0);
-    popup.LoadSkinImage(path);
-    popup.SetAlpha(255);
-    popup.RenderImage();
+    TestPopup& popup = BackAt(2.0);
+    const QImage& two = backTwice;
     EXPECT_EQ(popup.ImageWidth(), 30);
     EXPECT_EQ(popup.ImageHeight(), 20);
     const auto* push = rig.Layer().Last();
@@ -186,26 +203,17 @@ TEST_F(HiDpiPopupTest, WithoutTwiceThePictureIsScaledSmoothly) {
 }
 
 TEST_F(HiDpiPopupTest, RatioOneIsAsBefore) {
-    const QImage one = Pattern(30, 20, 1);
-    const std::string path = rig.WriteImage("back.png", one);
-    rig.WriteImage("back@2x.png", Pattern(60, 40, 77));
-    TestPopup& popup = PopupAt(1.0);
-    popup.LoadSkinImage(path);
-    popup.RenderImage();
+    TestPopup& popup = BackAt(1.0);
     EXPECT_EQ(popup.Surface().size(), QSize(30, 20));
     EXPECT_DOUBLE_EQ(popup.Surface().devicePixelRatio(), 1.0);
-    EXPECT_TRUE(SameArgb(popup.Surface(), one));
+    EXPECT_TRUE(SameArgb(popup.Surface(), backOnce));
 }
 
 // A strip of 4 frames of 10 rows at 2x: each frame is its 20 rows of the
 // @2x file, from row 20 × index, at the top of a surface the strip's size.
 TEST_F(HiDpiPopupTest, FrameStripAtTwoIsCutAtTwiceTheOffsets) {
-    const std::string path = rig.WriteImage("strip.png", Pattern(12, 40, 5));
-    const QImage two = Pattern(24, 80, 200);
-    rig.WriteImage("strip@2x.png", two);
-    TestPopup& popup = PopupAt(2.0);
-    popup.SetFrames(4, AnimMode::Frames);
-    popup.LoadSkinImage(path);
+    TestPopup& popup = StripAt(2.0);
+    const QImage& two = stripTwice;
     EXPECT_EQ(popup.FrameSize(), 10);
     for (const int level : {0, 33, 66, 100}) {
         const int offset = popup.FrameOffset(level);
@@ -276,12 +284,8 @@ TEST_F(HiDpiPopupTest, FramesAtAFractionalRatioTakeNothingOfTheirNeighbours) {
 }
 
 TEST_F(HiDpiPopupTest, RatioFollowedAtTheNextShow) {
-    const std::string path = rig.WriteImage("back.png", Pattern(30, 20, 1));
-    const QImage two = Pattern(60, 40, 77);
-    rig.WriteImage("back@2x.png", two);
-    TestPopup& popup = PopupAt(1.0);
-    popup.LoadSkinImage(path);
-    popup.RenderImage();
+    TestPopup& popup = BackAt(1.0);
+    const QImage& two = backTwice;
     EXPECT_EQ(popup.Surface().size(), QSize(30, 20));
 
     // Now on a screen of ratio 2: the next show draws the @2x picture.
@@ -300,16 +304,12 @@ TEST_F(HiDpiPopupTest, RatioFollowedAtTheNextShow) {
 }
 
 TEST_F(HiDpiPopupTest, AFrameFollowsTheRatioAtTheNextShow) {
-    const std::string path = rig.WriteImage("strip.png", Pattern(12, 40, 5));
-    const QImage two = Pattern(24, 80, 200);
-    rig.WriteImage("strip@2x.png", two);
-    TestPopup& popup = PopupAt(1.0);
-    popup.SetFrames(4, AnimMode::Frames);
-    popup.LoadSkinImage(path);
+    TestPopup& popup = StripAt(1.0);
     popup.RenderFrame(popup.FrameOffset(66));
+    EXPECT_EQ(popup.Surface().size(), QSize(12, 40));
     rig.Layer().ratio = 2.0;
     popup.Show();
-    EXPECT_TRUE(SameArgb(rig.Layer().Last()->surface.copy(0, 0, 24, 20), two.copy(0, 40, 24, 20)));
+    EXPECT_TRUE(SameArgb(rig.Layer().Last()->surface.copy(0, 0, 24, 20), stripTwice.copy(0, 40, 24, 20)));
 }
 
 // Text at 2x is drawn at the screen's resolution: its surface is not the
