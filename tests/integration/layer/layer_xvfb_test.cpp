@@ -13,6 +13,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <vector>
@@ -123,16 +124,18 @@ QRgb Blended(QRgb premultiplied, int alpha) {
 
 // Pixels of the screen at the layer that differ from `expected` (by more than
 // `tolerance` in any channel), with a description of the first. On a scaled
-// screen each of the surface's pixels is a block of device pixels.
+// screen each of the surface's pixels is a block of device pixels, unless the
+// surface was drawn at the screen's ratio (its devicePixelRatio).
 int WrongPixels(const QImage& surface, const std::function<std::uint32_t(QRgb)>& expected, int tolerance,
                 std::string* first) {
-    const auto shot = g_server->Grab(kScreenX, kScreenY, surface.width() * kScale, surface.height() * kScale);
+    const int block = std::max(1, kScale / std::max(1, static_cast<int>(surface.devicePixelRatio())));
+    const auto shot = g_server->Grab(kScreenX, kScreenY, surface.width() * block, surface.height() * block);
     if (!shot) return -1;
     int wrong = 0;
-    for (int y = 0; y < surface.height() * kScale; ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(surface.constScanLine(y / kScale));
-        for (int x = 0; x < surface.width() * kScale; ++x) {
-            const std::uint32_t want = expected(row[x / kScale]);
+    for (int y = 0; y < surface.height() * block; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(surface.constScanLine(y / block));
+        for (int x = 0; x < surface.width() * block; ++x) {
+            const std::uint32_t want = expected(row[x / block]);
             const std::uint32_t got = shot->At(x, y);
             const auto off = [&](int shift) {
                 return std::abs(static_cast<int>((want >> shift) & 0xFF) - static_cast<int>((got >> shift) & 0xFF));
@@ -255,6 +258,29 @@ TEST_F(LayerOnXTest, APictureAndItsFadeStepsShowTheScaledPixelsUnblended) {
     // Alpha 0 takes it off the screen: nothing black is left behind.
     layer->Push(surface, 0);
     EXPECT_TRUE(ShowsBelowOnly(surface));
+}
+
+// A surface drawn at the screen's ratio: the window keeps the surface's
+// logical size, and every device pixel is the surface's own, so columns one
+// device pixel wide (which no picture of logical pixels can show) reach the
+// screen as they are.
+TEST_F(LayerOnXTest, ASurfaceDrawnAtTheScreensRatioShowsPixelForPixel) {
+    ASSERT_TRUE(X11PicturesAvailable()) << "the server cannot draw layers from its own pictures";
+    auto layer = MakeLayer();
+    EXPECT_EQ(layer->DevicePixelRatio(), kScale);
+    QImage surface(90 * kScale, 30 * kScale, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < surface.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(surface.scanLine(y));
+        for (int x = 0; x < surface.width(); ++x) row[x] = x % 2 ? qRgb(250, 250, 250) : qRgb(10, 20 + y % 200, 30);
+    }
+    surface.setDevicePixelRatio(kScale);
+    for (int alpha : {255, 128}) {
+        layer->Push(surface, alpha);
+        EXPECT_TRUE(ShowsUnblended(surface, alpha)) << alpha;
+    }
+    // Beyond its logical size the window below shows.
+    ASSERT_TRUE(Pump([&] { return g_server->PixelAt(kScreenX + 90 * kScale + 1, kScreenY + 2) == Rgb(kBelow); }));
+    EXPECT_EQ(g_server->PixelAt(kScreenX + 2, kScreenY + 30 * kScale + 1), Rgb(kBelow));
 }
 
 TEST_F(LayerOnXTest, APictureShownAgainAfterOthersShowsItsOwnPixels) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #include "platform/ipc/peer_windows.h"
 #include "tests/support/process/scoped_env.h"
@@ -18,6 +19,15 @@ namespace brev::test {
 namespace fs = std::filesystem;
 
 AgentSession::AgentSession(XServerKind kind) : x(kWidth, kHeight, kind) {
+    if (!x.started()) {
+        std::fprintf(stderr, "the X server did not start\n");
+        return;
+    }
+    Prepare();
+}
+
+AgentSession::AgentSession(int width, int height, std::map<std::string, std::string> environment)
+    : x(width, height, XServerKind::Xvfb), m_environment(std::move(environment)) {
     if (!x.started()) {
         std::fprintf(stderr, "the X server did not start\n");
         return;
@@ -79,6 +89,7 @@ std::map<std::string, std::string> AgentSession::Environment() const {
     env["BREVILUNE_TEST_RUN"] = "1";
     // The agent's own profile (the CD/DVD drive table) stays in the session.
     env["XDG_CONFIG_HOME"] = install.file("config");
+    for (const auto& [k, v] : m_environment) env[k] = v;
     return env;
 }
 

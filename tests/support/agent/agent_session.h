@@ -39,6 +39,9 @@ public:
     // (the programs then find both, as on a Wayland desktop).
     enum class Sway { Native, WithXWayland };
     explicit AgentSession(Sway desktop);
+    // On Xvfb of width × height device pixels, the programs started with
+    // `environment` beside their own (QT_SCALE_FACTOR for a scaled desktop).
+    AgentSession(int width, int height, std::map<std::string, std::string> environment);
     ~AgentSession();
 
     [[nodiscard]] bool Ready() const { return m_ready; }
@@ -101,6 +104,8 @@ public:
 
 private:
     void Prepare();
+
+    std::map<std::string, std::string> m_environment;  // beside the programs' own
 
     bool m_ready = false;
 };
