@@ -57,15 +57,18 @@ std::vector<ScreenArea> QtScreen::ReadScreens() const {
     std::vector<ScreenArea> out;
     if (!HaveGuiApplication()) return out;
     const QScreen* primary = QGuiApplication::primaryScreen();
+    // In the root window's device pixels.
     const std::vector<RECT> struts = m_x11 ? m_x11->StrutPanels() : std::vector<RECT>{};
     for (const QScreen* s : QGuiApplication::screens()) {
         ScreenArea area;
         area.rect = ToRect(s->geometry());
         area.primary = s == primary;
         if (!struts.empty()) {
+            const double ratio = s->devicePixelRatio();
+            const RECT device = MonitorInDevicePixels(area.rect, ratio);
             for (const RECT& strut : struts) {
-                const RECT onThis = IntersectRects(strut, area.rect);
-                if (!IsRectEmpty(onThis)) area.panels.push_back(onThis);
+                const RECT onThis = IntersectRects(strut, device);
+                if (!IsRectEmpty(onThis)) area.panels.push_back(DeviceToLogical(onThis, area.rect, ratio));
             }
             const EdgeInsets in = PanelInsets(area.rect, area.panels);
             area.workArea = {area.rect.left + in.left, area.rect.top + in.top, area.rect.right - in.right,
@@ -88,8 +91,22 @@ std::optional<POINT> QtScreen::PointerPos() const {
     return POINT{static_cast<LONG>(p.x()), static_cast<LONG>(p.y())};
 }
 
-std::optional<RECT> QtScreen::ActiveWindowRect() const { return m_x11 ? m_x11->ActiveWindowRect() : std::nullopt; }
+std::optional<RECT> QtScreen::ActiveWindowRect() const {
+    return m_x11 ? InLogicalPixels(m_x11->ActiveWindowRect()) : std::nullopt;
+}
 
-std::optional<RECT> QtScreen::TrayArea() const { return m_x11 ? m_x11->TrayArea() : std::nullopt; }
+std::optional<RECT> QtScreen::TrayArea() const { return m_x11 ? InLogicalPixels(m_x11->TrayArea()) : std::nullopt; }
+
+std::optional<RECT> QtScreen::InLogicalPixels(const std::optional<RECT>& device) const {
+    if (!device || !HaveGuiApplication()) return device;
+    // Through the monitor its middle stands on, as the root window counts it.
+    const POINT middle{(device->left + device->right) / 2, (device->top + device->bottom) / 2};
+    for (const QScreen* s : QGuiApplication::screens()) {
+        const RECT logical = ToRect(s->geometry());
+        const double ratio = s->devicePixelRatio();
+        if (PtInRect(MonitorInDevicePixels(logical, ratio), middle)) return DeviceToLogical(*device, logical, ratio);
+    }
+    return device;
+}
 
 }  // namespace brev

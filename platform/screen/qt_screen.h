@@ -20,7 +20,10 @@ class X11DesktopHints;
 // or no screen attached, there are no monitors.
 //
 // The monitors and panels are read once and kept until Qt reports a monitor
-// or a work area changing.
+// or a work area changing. What X11 says in the root window's device pixels
+// (struts, the notification area, the focused window) is brought to Qt's
+// logical coordinates through the monitor it stands on, so a desktop scaled
+// to 2 keeps its panels and windows where they are.
 class QtScreen final : public IScreen {
 public:
     QtScreen();
@@ -36,6 +39,7 @@ public:
 private:
     void WatchScreens();
     [[nodiscard]] std::vector<ScreenArea> ReadScreens() const;
+    [[nodiscard]] std::optional<RECT> InLogicalPixels(const std::optional<RECT>& device) const;
 
     std::unique_ptr<X11DesktopHints> m_x11;
     std::unique_ptr<QObject> m_watch;

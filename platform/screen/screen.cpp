@@ -1,6 +1,7 @@
 #include "platform/screen/screen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace brev {
@@ -46,6 +47,25 @@ std::vector<RECT> PanelStripsBetween(const RECT& d, const RECT& w) {
     if (w.left > d.left) strips.push_back({d.left, d.top, w.left, d.bottom});
     if (w.right < d.right) strips.push_back({w.right, d.top, d.right, d.bottom});
     return strips;
+}
+
+namespace {
+
+double UsableRatio(double ratio) { return ratio > 0.0 && std::isfinite(ratio) ? ratio : 1.0; }
+
+}  // namespace
+
+RECT MonitorInDevicePixels(const RECT& m, double ratio) {
+    ratio = UsableRatio(ratio);
+    return {m.left, m.top, m.left + static_cast<LONG>(std::lround((m.right - m.left) * ratio)),
+            m.top + static_cast<LONG>(std::lround((m.bottom - m.top) * ratio))};
+}
+
+RECT DeviceToLogical(const RECT& d, const RECT& m, double ratio) {
+    ratio = UsableRatio(ratio);
+    const auto down = [ratio](LONG origin, LONG v) { return origin + static_cast<LONG>(std::floor((v - origin) / ratio)); };
+    const auto up = [ratio](LONG origin, LONG v) { return origin + static_cast<LONG>(std::ceil((v - origin) / ratio)); };
+    return {down(m.left, d.left), down(m.top, d.top), up(m.left, d.right), up(m.top, d.bottom)};
 }
 
 RECT PanelStripBetween(const RECT& d, const RECT& w) {

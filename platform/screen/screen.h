@@ -61,6 +61,17 @@ public:
 // The first of those strips (top, bottom, left, right); empty when none.
 [[nodiscard]] RECT PanelStripBetween(const RECT& monitor, const RECT& workArea);
 
+// The X server's root window counts device pixels, while Qt's monitors and
+// windows are in logical pixels, a device pixel ratio apart (a desktop
+// scaled to 2). Qt keeps a monitor's top-left corner and divides its extent
+// by the ratio; what X says of a monitor (a panel's strut, the work area, a
+// window's place) comes back through the same rule.
+// The monitor `logical` as the root window counts it.
+[[nodiscard]] RECT MonitorInDevicePixels(const RECT& logical, double ratio);
+// `device` (within the monitor) in logical coordinates: the monitor's
+// corner plus the distance from it over the ratio, outward to whole pixels.
+[[nodiscard]] RECT DeviceToLogical(const RECT& device, const RECT& monitorLogical, double ratio);
+
 // Edges of a monitor.
 enum class ScreenEdge { Bottom, Left, Right, Top };
 // The edge a panel stands along: a wide panel along the top or bottom,

@@ -34,8 +34,19 @@ namespace {
 
 XvfbServer* g_server = nullptr;
 
+// The screen in Qt's logical pixels. Built twice: as it is, and with Qt
+// scaling the screen by 2 (QT_SCALE_FACTOR, as a desktop of Xft.dpi 192 has
+// it), where what the desktop says of windows and struts is in device pixels.
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
+#ifdef BREV_SCREEN_TEST_SCALE
+constexpr int kScale = BREV_SCREEN_TEST_SCALE;
+#define ScreenOnXTest ScreenOnScaledXTest
+#else
+constexpr int kScale = 1;
+#endif
+// A length of the logical screen in the X server's device pixels.
+constexpr int D(int logical) { return logical * kScale; }
 
 struct XcbDeleter {
     void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
@@ -96,10 +107,11 @@ protected:
 TEST_F(ScreenOnXTest, DocksStrutsAreThePanels) {
     // A dock on the left, 48 wide, reserving the rows 0..767 (partial
     // strut), and a top bar of 24 giving only the old full-length strut.
-    const xcb_window_t dock = desktop.Window(0, 0, 48, kHeight);
-    desktop.Set(dock, "_NET_WM_STRUT_PARTIAL", XCB_ATOM_CARDINAL, {48, 0, 0, 0, 0, kHeight - 1, 0, 0, 0, 0, 0, 0});
-    const xcb_window_t bar = desktop.Window(0, 0, kWidth, 24);
-    desktop.Set(bar, "_NET_WM_STRUT", XCB_ATOM_CARDINAL, {0, 0, 24, 0});
+    const xcb_window_t dock = desktop.Window(0, 0, D(48), D(kHeight));
+    desktop.Set(dock, "_NET_WM_STRUT_PARTIAL", XCB_ATOM_CARDINAL,
+                {D(48), 0, 0, 0, 0, D(kHeight) - 1, 0, 0, 0, 0, 0, 0});
+    const xcb_window_t bar = desktop.Window(0, 0, D(kWidth), D(24));
+    desktop.Set(bar, "_NET_WM_STRUT", XCB_ATOM_CARDINAL, {0, 0, D(24), 0});
     desktop.SetOnRoot("_NET_CLIENT_LIST", XCB_ATOM_WINDOW, {dock, bar});
 
     const QtScreen screen;
@@ -127,22 +139,24 @@ TEST_F(ScreenOnXTest, DocksStrutsAreThePanels) {
     popup.SetAlpha(255);
     EXPECT_TRUE(WaitFor([&] {
         QCoreApplication::processEvents();
-        return g_server->PixelAt(50, 26) == 0xFF0000u && g_server->PixelAt(147, 73) == 0xFF0000u;
+        return g_server->PixelAt(D(50), D(26)) == 0xFF0000u && g_server->PixelAt(D(147), D(73)) == 0xFF0000u;
     })) << "the popup is not at the corner clear of both panels";
-    EXPECT_NE(g_server->PixelAt(47, 26), 0xFF0000u);
-    EXPECT_NE(g_server->PixelAt(50, 23), 0xFF0000u);
+    EXPECT_NE(g_server->PixelAt(D(47), D(26)), 0xFF0000u);
+    EXPECT_NE(g_server->PixelAt(D(50), D(23)), 0xFF0000u);
     desktop.SetOnRoot("_NET_CLIENT_LIST", XCB_ATOM_WINDOW, {});
 }
 
 TEST_F(ScreenOnXTest, TheFocusedWindowAndThePointer) {
     const QtScreen screen;
-    const xcb_window_t editor = desktop.Window(300, 200, 400, 250);
+    const xcb_window_t editor = desktop.Window(D(300), D(200), D(400), D(250));
     desktop.SetOnRoot("_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW, {editor});
     EXPECT_EQ(screen.ActiveWindowRect(), (RECT{300, 200, 700, 450}));
     desktop.SetOnRoot("_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW, {0});
     EXPECT_FALSE(screen.ActiveWindowRect().has_value());
 
-    ASSERT_EQ(RunProgram({"xdotool", "mousemove", "123", "456"}, {{"DISPLAY", g_server->display()}}), 0);
+    ASSERT_EQ(RunProgram({"xdotool", "mousemove", std::to_string(D(123)), std::to_string(D(456))},
+                         {{"DISPLAY", g_server->display()}}),
+              0);
     EXPECT_EQ(screen.PointerPos(), (POINT{123, 456}));
 }
 
@@ -150,7 +164,7 @@ TEST_F(ScreenOnXTest, TheNotificationAreaIsTheTraySelectionsOwner) {
     const QtScreen screen;
     EXPECT_FALSE(screen.TrayArea().has_value()) << "no tray yet";
     // A tray that owns the selection with its own visible window.
-    const xcb_window_t tray = desktop.Window(kWidth - 80, kHeight - 30, 80, 30);
+    const xcb_window_t tray = desktop.Window(D(kWidth - 80), D(kHeight - 30), D(80), D(30));
     desktop.OwnSelection(tray, "_NET_SYSTEM_TRAY_S0");
     EXPECT_EQ(screen.TrayArea(), (RECT{kWidth - 80, kHeight - 30, kWidth, kHeight}));
     desktop.OwnSelection(0, "_NET_SYSTEM_TRAY_S0");
@@ -173,7 +187,9 @@ TEST_F(ScreenOnXTest, AHiddenSelectionWindowIsNoPlace) {
 }  // namespace brev::test
 
 int main(int argc, char** argv) {
-    const auto server = brev::test::StartServerBeforeQt(argc, argv, brev::test::kWidth, brev::test::kHeight);
+    using brev::test::D;
+    const auto server = brev::test::StartServerBeforeQt(argc, argv, D(brev::test::kWidth), D(brev::test::kHeight));
+    if (brev::test::kScale != 1) ::setenv("QT_SCALE_FACTOR", std::to_string(brev::test::kScale).c_str(), 1);
     brev::test::g_server = server.get();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
