@@ -1,6 +1,7 @@
 #include "common/glass/glass_frame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -86,10 +87,14 @@ void BlurAlpha(QImage& image, int radius) {
     pass(false);
 }
 
-// The glow alone: the text's shape widened and softened, in light.
-QImage GlowImage(const QSize& size, int flags, const QString& text, const QFont& font, int glowSize) {
+// The glow alone: the text's shape widened and softened, in light; drawn at
+// `ratio` device pixels to a pixel of `size` (the painter's device's), so on
+// a scaled screen it is as fine as the text over it.
+QImage GlowImage(const QSize& size, int flags, const QString& text, const QFont& font, int glowSize, qreal ratio) {
     const int pad = glowSize;
-    QImage image(size + QSize(2 * pad, 2 * pad), QImage::Format_ARGB32_Premultiplied);
+    const int scale = std::max(1, static_cast<int>(std::lround(ratio)));
+    QImage image((size + QSize(2 * pad, 2 * pad)) * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
     {
         QPainter p(&image);
@@ -99,8 +104,8 @@ QImage GlowImage(const QSize& size, int flags, const QString& text, const QFont&
         for (int dx = -1; dx <= 1; ++dx)
             for (int dy = -1; dy <= 1; ++dy) p.drawText(QRect(QPoint(pad + dx, pad + dy), size), flags, text);
     }
-    BlurAlpha(image, std::max(1, glowSize / 3));
-    BlurAlpha(image, std::max(1, glowSize / 3));
+    BlurAlpha(image, std::max(1, glowSize / 3) * scale);
+    BlurAlpha(image, std::max(1, glowSize / 3) * scale);
     // Blurring thins the light out; bring the core back to near white.
     for (int y = 0; y < image.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
@@ -213,7 +218,8 @@ void PaintGlassFrame(const CTemplateDialog& dialog, QPainter& painter, const QRe
             const std::optional<TextPlace> place = TextOf(w);
             if (!place || place->text.isEmpty()) continue;
             const QRect at = place->rect.translated(w->pos());
-            const QImage glow = GlowImage(at.size(), place->flags, place->text, w->font(), kDefaultGlowSize);
+            const QImage glow = GlowImage(at.size(), place->flags, place->text, w->font(), kDefaultGlowSize,
+                                          painter.device()->devicePixelRatio());
             painter.drawImage(at.topLeft() - QPoint(kDefaultGlowSize, kDefaultGlowSize), glow);
         }
     }
@@ -222,7 +228,7 @@ void PaintGlassFrame(const CTemplateDialog& dialog, QPainter& painter, const QRe
 
 void DrawGlowText(QPainter& painter, const QRect& rect, int flags, const QString& text, const QFont& font,
                   const QColor& ink, int glowSize) {
-    const QImage glow = GlowImage(rect.size(), flags, text, font, glowSize);
+    const QImage glow = GlowImage(rect.size(), flags, text, font, glowSize, painter.device()->devicePixelRatio());
     painter.drawImage(rect.topLeft() - QPoint(glowSize, glowSize), glow);
     painter.save();
     painter.setFont(font);

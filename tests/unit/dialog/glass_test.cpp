@@ -99,5 +99,29 @@ TEST(Glass, MarginsShowTheDesktopThroughAVeilAndGlassTextGlows) {
     EXPECT_GT(plain.pixelColor(10, 16).alpha(), 0);   // just left of it: glow
 }
 
+// On a scaled screen the glow is drawn at the screen's resolution, as the
+// text over it is, not as a 1x picture with every pixel doubled.
+TEST(Glass, GlowIsDrawnAtTheResolutionOfWhatItIsDrawnOn) {
+    QImage fine(128, 64, QImage::Format_ARGB32_Premultiplied);
+    fine.setDevicePixelRatio(2);
+    fine.fill(Qt::transparent);
+    {
+        QPainter p(&fine);
+        // Clear ink: the glow alone.
+        DrawGlowText(p, QRect(12, 8, 40, 16), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Hi"),
+                     CTemplateDialog::DialogFont(), Qt::transparent);
+    }
+    int mixed = 0;
+    for (int y = 0; y < fine.height(); y += 2)
+        for (int x = 0; x < fine.width(); x += 2) {
+            const QRgb a = fine.pixel(x, y);
+            mixed += a != fine.pixel(x + 1, y) || a != fine.pixel(x, y + 1) || a != fine.pixel(x + 1, y + 1) ? 1 : 0;
+        }
+    EXPECT_GT(mixed, 50);
+    // At the same logical places as at 1x.
+    EXPECT_EQ(fine.pixelColor(0, 0).alpha(), 0);
+    EXPECT_GT(fine.pixelColor(20, 32).alpha(), 0);
+}
+
 }  // namespace
 }  // namespace brev
