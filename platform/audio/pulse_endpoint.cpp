@@ -809,7 +809,10 @@ void Core::OnPeakIdleCheck(pa_mainloop_api*, pa_time_event*, const timeval*, voi
         core->StopPeaks();
         return;  // the timer stays disarmed until the stream starts again
     }
-    core->m_idleTimer.Restart(kPeakIdleCheckUs);
+    // Read lately: looked at again when the last read will be a pause long,
+    // so a reader sampling every 50 ms wakes this thread once a second.
+    const std::int64_t dueMs = core->m_lastPeakReadMs.load() + kPeakIdleMs + 1 - NowMs();
+    core->m_idleTimer.Restart(static_cast<pa_usec_t>(std::max<std::int64_t>(dueMs, 1)) * PA_USEC_PER_MSEC);
 }
 
 // ----------------------------------------------------------------- the endpoint

@@ -327,7 +327,9 @@ public:
         if (!changed && alpha == w.alpha && w.isVisible()) return;
         w.surface = surface;  // shared, not copied
         w.alpha = alpha;
-        if (changed) m_shapedEmpty = !Shape();
+        // A shown window is drawn whole below, over whatever a larger cut
+        // uncovers: the server need not tell it of that.
+        if (changed) m_shapedEmpty = !Shape(w.pictures != nullptr && w.isVisible());
         if (!Showable()) {
             Hide();
             return;
@@ -475,17 +477,17 @@ private:
     // so clear parts show what lies below; a window with controls is cut so
     // in any case, and the clicks on its clear parts go below too. FALSE
     // when nothing is visible.
-    bool Shape() {
+    bool Shape(bool redrawFollows = false) {
         LayerWidget& w = *m_widget;
         if (w.surface.isNull()) return true;
         m_composited = CompositorRunning();
         if (m_composited && w.Input() != LayerInput::Controls) {
-            SetCut(QRegion());
+            SetCut(QRegion(), redrawFollows);
             return true;
         }
         const QRegion visible = VisiblePixels(w.surface);
         if (visible.isEmpty()) return false;
-        SetCut(visible);
+        SetCut(visible, redrawFollows);
         return true;
     }
 
@@ -509,7 +511,7 @@ private:
     // An empty region: no cut. On X11 the cut goes to the server and Qt
     // never sees it (see x11_shape.h); it is sent again when it changes or
     // when the window shows in another native window than the last one cut.
-    void SetCut(const QRegion& cut) {
+    void SetCut(const QRegion& cut, bool redrawFollows = false) {
         LayerWidget& w = *m_widget;
         if (!m_serverCut) {
             // Qt's mask is in the window's logical pixels, the cut in the surface's.
@@ -519,10 +521,12 @@ private:
             return;
         }
         m_cut = cut;
-        SendCut();
+        SendCut(redrawFollows);
     }
 
-    void SendCut() {
+    // `redrawFollows`: the window is drawn whole right after (see
+    // SetX11ShapeBeforeRedraw).
+    void SendCut(bool redrawFollows = false) {
         LayerWidget& w = *m_widget;
         if (!m_serverCut) return;
         // The native window is made here if it is not yet: it needs its cut
@@ -535,7 +539,8 @@ private:
         // The cut is in the surface's pixels; a scaled screen may have more.
         const qreal scale = handle ? DevicePixelsPerSurfacePixel(*handle, w.surface) : 1.0;
         if (m_cutSent && m_cutWindow == window && m_sentCut == m_cut && m_sentScale == scale) return;
-        SetX11Shape(window, m_cut, scale);
+        if (redrawFollows && m_cutSent && m_cutWindow == window) SetX11ShapeBeforeRedraw(window, m_cut, scale);
+        else SetX11Shape(window, m_cut, scale);
         m_cutWindow = window;
         m_sentCut = m_cut;
         m_sentScale = scale;

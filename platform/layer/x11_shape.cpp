@@ -1,7 +1,10 @@
 #include "platform/layer/x11_shape.h"
 
 #include <cmath>
+#include <optional>
 #include <cstdint>
+#include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include <xcb/shape.h>
@@ -20,6 +23,46 @@ bool X11ShapeAvailable() {
         return shape != nullptr && shape->present != 0;
     }();
     return available;
+}
+
+namespace {
+
+// The event mask this program selected on `window`, asked once per window
+// (the windows a program shows are few and long-lived); nothing when the
+// window is gone.
+std::optional<std::uint32_t> OwnEventMask(xcb_connection_t* c, xcb_window_t window) {
+    static std::vector<std::pair<xcb_window_t, std::uint32_t>> known;
+    for (const auto& [w, mask] : known) {
+        if (w == window) return mask;
+    }
+    xcb_get_window_attributes_reply_t* attributes =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+    if (attributes == nullptr) return std::nullopt;
+    const std::uint32_t mask = attributes->your_event_mask;
+    std::free(attributes);
+    constexpr std::size_t kKept = 64;
+    if (known.size() >= kKept) known.erase(known.begin());
+    known.emplace_back(window, mask);
+    return mask;
+}
+
+}  // namespace
+
+void SetX11ShapeBeforeRedraw(WId window, const QRegion& region, double scale) {
+    xcb_connection_t* c = ApplicationXConnection();
+    if (c == nullptr || window == 0) return;
+    const auto xid = static_cast<xcb_window_t>(window);
+    const std::optional<std::uint32_t> mask = OwnEventMask(c, xid);
+    if (!mask || (*mask & XCB_EVENT_MASK_EXPOSURE) == 0) {
+        SetX11Shape(window, region, scale);
+        return;
+    }
+    // The server decides whom to tell of an exposure as it carries out the
+    // cut: for that one request this program has not asked to be told.
+    const std::uint32_t quiet = *mask & ~static_cast<std::uint32_t>(XCB_EVENT_MASK_EXPOSURE);
+    xcb_change_window_attributes(c, xid, XCB_CW_EVENT_MASK, &quiet);
+    SetX11Shape(window, region, scale);
+    xcb_change_window_attributes(c, xid, XCB_CW_EVENT_MASK, &*mask);
 }
 
 void SetX11Shape(WId window, const QRegion& region, double scale) {

@@ -22,4 +22,12 @@ bool X11ShapeAvailable();
 // the cut. Sent without waiting for an answer.
 void SetX11Shape(WId window, const QRegion& region, double scale = 1.0);
 
+// The same for a window that is shown and drawn whole right after the cut:
+// the server's Expose for the pixels a larger cut adds is not asked for,
+// since that drawing covers them. A meter's rising frames would otherwise
+// wake the program twice more for each (the X event reader, then the event
+// loop), only to draw the same frame again. Exposures caused by anything
+// else still come: the window's event mask is lowered for the cut alone.
+void SetX11ShapeBeforeRedraw(WId window, const QRegion& region, double scale = 1.0);
+
 }  // namespace brev

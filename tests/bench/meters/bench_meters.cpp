@@ -28,14 +28,20 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 // The process's CPU share over `seconds`, in percent of one core, and the
-// wake-ups a second of each of its threads meanwhile.
-double CpuShare(pid_t pid, double seconds, std::string* wakeups = nullptr) {
+// wake-ups a second of each of its threads meanwhile, and of all together.
+double CpuShare(pid_t pid, double seconds, std::string* wakeups = nullptr, double* allWakeups = nullptr) {
     const double cpu0 = CpuSeconds(pid);
     const auto woken0 = WakeupsByThread(pid);
     const auto w0 = Clock::now();
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     const double wall = std::chrono::duration<double>(Clock::now() - w0).count();
-    if (wakeups) *wakeups = WakeupRates(woken0, WakeupsByThread(pid), wall);
+    const auto woken1 = WakeupsByThread(pid);
+    if (wakeups) *wakeups = WakeupRates(woken0, woken1, wall);
+    if (allWakeups) {
+        long long all = 0;
+        for (const auto& [name, n] : woken1) all += n - (woken0.count(name) ? woken0.at(name) : 0);
+        *allWakeups = static_cast<double>(all) / wall;
+    }
     return 100.0 * (CpuSeconds(pid) - cpu0) / wall;
 }
 
@@ -201,23 +207,35 @@ int main(int argc, char** argv) {
                                        s.pulse.Environment());
     std::this_thread::sleep_for(std::chrono::seconds(2));  // the stream under way
     std::string playingWakeups;
-    const double playing = CpuShare(meters->pid(), seconds, &playingWakeups);
+    double playingAll = 0;
+    const double playing = CpuShare(meters->pid(), seconds, &playingWakeups, &playingAll);
     // The same with a compositing manager, as most desktops run one: the
     // layers then need no shape cut to their visible pixels at each frame.
     ChildProcess compositor({"xcompmgr"}, s.Environment());
     std::this_thread::sleep_for(std::chrono::seconds(2));
-    const double composited = compositor.IsRunning() ? CpuShare(meters->pid(), seconds) : -1.0;
+    std::string compositedWakeups;
+    double compositedAll = -1;
+    const double composited =
+        compositor.IsRunning() ? CpuShare(meters->pid(), seconds, &compositedWakeups, &compositedAll) : -1.0;
     player->Terminate();
     compositor.Terminate();
     std::this_thread::sleep_for(std::chrono::seconds(3));  // the peak stream falls silent
     std::string silentWakeups;
-    const double silent = CpuShare(meters->pid(), seconds, &silentWakeups);
+    double silentAll = 0;
+    const double silent = CpuShare(meters->pid(), seconds, &silentWakeups, &silentAll);
+    // The tremolo tone (440 + 660 Hz, its loudness swinging three times a
+    // second) without and with a compositing manager, and silence.
+    std::printf("meters_cpu_pct=%.2f wakeups_per_s=%.1f composited_cpu_pct=%.2f composited_wakeups_per_s=%.1f "
+                "silent_cpu_pct=%.2f silent_wakeups_per_s=%.1f (goal <= 0.6 %%, <= 25 a second; silence 0)\n",
+                playing, playingAll, composited, compositedAll, silent, silentAll);
     std::printf("meters CPU while a tone plays on both channels for %.0f s: %.3f %% of a core (goal < 1 %%)\n",
                 seconds, playing);
     std::printf("meters wake-ups a second per thread while the tone plays: %s\n", playingWakeups.c_str());
     if (composited >= 0) {
         std::printf("meters CPU while a tone plays, with a compositor, for %.0f s: %.3f %% of a core (goal < 1 %%)\n",
                     seconds, composited);
+        std::printf("meters wake-ups a second per thread while the tone plays, with a compositor: %s\n",
+                    compositedWakeups.c_str());
     } else {
         std::printf("meters CPU with a compositor: not measured (xcompmgr did not run)\n");
     }

@@ -336,6 +336,53 @@ TEST_F(LayerOnXTest, AfterAChangeOfStackingTheLayerIsDrawnInItsNewWindow) {
 
 // Another program's window passes over the layer and goes again: the
 // layer's pixels come back as they were, at the alpha of its last step.
+// Counts the exposures Qt hands to the windows other than `skip`.
+class ExposeCounter final : public QObject {
+public:
+    explicit ExposeCounter(const QWindow* skip) : m_skip(skip) { QCoreApplication::instance()->installEventFilter(this); }
+    ~ExposeCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+    ExposeCounter(const ExposeCounter&) = delete;
+    ExposeCounter& operator=(const ExposeCounter&) = delete;
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Expose && object != m_skip && qobject_cast<QWindow*>(object)) ++count;
+        return false;
+    }
+
+private:
+    const QWindow* m_skip;
+};
+
+// A meter's frame lit `width` pixels from the left, the rest clear.
+QImage LitTo(int width) {
+    QImage image(90, 30, QImage::Format_ARGB32_Premultiplied);
+    image.fill(0u);
+    QPainter p(&image);
+    p.fillRect(0, 0, width, 30, QColor(250, 120, 0));
+    return image;
+}
+
+// A rising meter: each frame's cut is larger than the last. The frame is
+// drawn whole after its cut, so the server is not asked to tell the layer
+// of the pixels the cut adds, which would only wake it to draw the same
+// frame again; the frames show all the same.
+TEST_F(LayerOnXTest, AFrameWithALargerCutShowsWithoutAnExposureOfItsOwn) {
+    auto layer = MakeLayer();
+    layer->Push(LitTo(20), 255);
+    ASSERT_TRUE(ShowsUnblended(LitTo(20), 255));
+    ExposeCounter exposures(below.windowHandle());
+    for (const int width : {40, 60, 90}) {
+        const QImage frame = LitTo(width);
+        layer->Push(frame, 255);
+        EXPECT_TRUE(ShowsUnblended(frame, 255)) << width;
+    }
+    // What the server sent before the last frame showed is here by now.
+    Pump([&] { return exposures.count > 0; }, std::chrono::milliseconds(300));
+    EXPECT_EQ(exposures.count, 0);
+}
+
 TEST_F(LayerOnXTest, ALayerUncoveredByAnotherWindowIsDrawnAgain) {
     auto layer = MakeLayer();
     const QImage surface = Bands(qRgb(250, 120, 0));
