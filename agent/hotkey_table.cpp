@@ -22,6 +22,7 @@ int RegisterAllHotKeys(IHotKeys& hotkeys, HWND owner, const CIni& settings) {
         const UINT key = stored & 0xFF;
         modifiers |= ModifiersFromHotKeyFieldFlags((stored >> 8) & 0xFF);
         if (key != 0) ++set;
+        hotkeys.DescribeHotKey(row.id, row.description);
         hotkeys.RegisterHotKey(owner, row.id, modifiers, key);
     }
     return set;

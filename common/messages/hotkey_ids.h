@@ -24,23 +24,24 @@ inline constexpr int HOTKEY_BRIGHTDEF = 0x10000120;
 inline constexpr int HOTKEY_POWERDOWN = 0x10000130;
 
 struct HotKeyRow {
-    const char* action;  // upper case; first word of its [HotKeys] keys
-    int id;              // the identifier WM_HOTKEY brings back
+    const char* action;       // upper case; first word of its [HotKeys] keys
+    int id;                   // the identifier WM_HOTKEY brings back
+    const char* description;  // what it does, for a desktop that lists the keys
 };
 
 inline constexpr std::array<HotKeyRow, 12> kHotKeyTable = {{
-    {"CD1", HOTKEY_CD1},
-    {"CD2", HOTKEY_CD2},
-    {"CD3", HOTKEY_CD3},
-    {"CD4", HOTKEY_CD4},
-    {"CD5", HOTKEY_CD5},
-    {"VOLUP", HOTKEY_VOLUP},
-    {"VOLDN", HOTKEY_VOLDN},
-    {"MUTE", HOTKEY_MUTE},
-    {"BRIGHTUP", HOTKEY_BRIGHTUP},
-    {"BRIGHTDN", HOTKEY_BRIGHTDN},
-    {"BRIGHTDEF", HOTKEY_BRIGHTDEF},
-    {"POWERDOWN", HOTKEY_POWERDOWN},
+    {"CD1", HOTKEY_CD1, "Open or close CD/DVD drive 1"},
+    {"CD2", HOTKEY_CD2, "Open or close CD/DVD drive 2"},
+    {"CD3", HOTKEY_CD3, "Open or close CD/DVD drive 3"},
+    {"CD4", HOTKEY_CD4, "Open or close CD/DVD drive 4"},
+    {"CD5", HOTKEY_CD5, "Open or close CD/DVD drive 5"},
+    {"VOLUP", HOTKEY_VOLUP, "Volume up"},
+    {"VOLDN", HOTKEY_VOLDN, "Volume down"},
+    {"MUTE", HOTKEY_MUTE, "Mute or unmute"},
+    {"BRIGHTUP", HOTKEY_BRIGHTUP, "Brightness up"},
+    {"BRIGHTDN", HOTKEY_BRIGHTDN, "Brightness down"},
+    {"BRIGHTDEF", HOTKEY_BRIGHTDEF, "Default brightness"},
+    {"POWERDOWN", HOTKEY_POWERDOWN, "Power action after a countdown"},
 }};
 
 // The id of the action called `name` in any letter case ("Volup", "mute");

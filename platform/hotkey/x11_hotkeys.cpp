@@ -285,7 +285,11 @@ std::unique_ptr<IHotKeys> CreateX11HotKeys(const std::string& display) {
 std::unique_ptr<IHotKeys> CreateSystemHotKeys() {
     // Under Wayland an X client's grabs see keys only while one of its own X
     // windows has focus, so they would be global in name only.
-    if (IsWaylandSession()) return std::make_unique<RefusingHotKeys>();
+    // There the desktop portal may offer keys of its own.
+    if (IsWaylandSession()) {
+        if (auto portal = CreatePortalHotKeys()) return portal;
+        return std::make_unique<RefusingHotKeys>();
+    }
     return CreateX11HotKeys({});
 }
 
