@@ -450,10 +450,13 @@ TEST_F(NativeMetersTest, ALeftOnlyToneMovesTheLeftMeterAndLeavesTheRightOneSilen
 
 TEST_F(NativeMetersTest, ADragWithThePointerMovesTheMetersAndKeepsTheirPlace) {
     WriteSettings("Lock=1\n");  // the key that lets them move
-    ASSERT_TRUE(StartMeters());
-    ASSERT_TRUE(PlateShows());
+    // The seat has its pointer before the meters connect: events sent the
+    // moment a pointer device appears can reach a loaded client before it
+    // knows of the device, and the press was lost.
     VirtualPointer pointer(s.sway->WaylandDisplay(), AgentSession::kWidth, AgentSession::kHeight);
     ASSERT_TRUE(pointer.ready());
+    ASSERT_TRUE(StartMeters());
+    ASSERT_TRUE(PlateShows());
     // Grabbed by the plate's edge, left of the left meter, and moved in steps.
     int x = kMetersX + 7;
     int y = kMetersY + 20;
