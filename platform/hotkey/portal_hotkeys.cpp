@@ -219,9 +219,11 @@ void PortalHotKeys::Request(const QString& method, QList<QVariant> args, QVarian
     QDBusMessage call = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kShortcutsInterface, method);
     call.setArguments(args);
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), m_sink.get());
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, m_sink.get(), [this, method](QDBusPendingCallWatcher* w) {
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, m_sink.get(), [this, method, expected = m_pendingRequest](QDBusPendingCallWatcher* w) {
         w->deleteLater();
         const QDBusPendingReply<QDBusObjectPath> reply = *w;
+        // A Response that came before this reply has ended the request.
+        if (m_pendingRequest != expected) return;
         if (reply.isError()) {
             m_pendingRequest.clear();
             SayOnce(method == QStringLiteral("CreateSession") ? "refused a session" : "refused the keys",
@@ -229,7 +231,7 @@ void PortalHotKeys::Request(const QString& method, QList<QVariant> args, QVarian
             return;
         }
         // A portal older than the request tokens names its own path.
-        if (reply.value().path() != m_pendingRequest) m_pendingRequest = reply.value().path();
+        m_pendingRequest = reply.value().path();
     });
 }
 
